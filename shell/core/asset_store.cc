@@ -1,0 +1,60 @@
+#include "asset_store.h"
+
+#include <brotli/decode.h>
+
+#include <algorithm>
+
+namespace tavix {
+namespace {
+
+std::optional<std::string> decompress(std::string_view compressed) {
+  BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  if (!state) return std::nullopt;
+
+  std::string out;
+  std::string chunk(64 * 1024, '\0');
+  size_t available_in = compressed.size();
+  auto* next_in = reinterpret_cast<const uint8_t*>(compressed.data());
+  BrotliDecoderResult result;
+  do {
+    size_t available_out = chunk.size();
+    auto* next_out = reinterpret_cast<uint8_t*>(chunk.data());
+    result = BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out,
+                                           &next_out, nullptr);
+    out.append(chunk.data(), chunk.size() - available_out);
+  } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
+  BrotliDecoderDestroyInstance(state);
+
+  // Trailing bytes after a complete stream are as corrupt as a truncated one.
+  if (result != BROTLI_DECODER_RESULT_SUCCESS || available_in != 0) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+AssetStore::AssetStore(std::span<const AssetEntry> entries,
+                       std::span<const HashSource> global_hashes)
+    : entries_(entries), global_hashes_(global_hashes) {}
+
+const AssetEntry* AssetStore::find(std::string_view key) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const AssetEntry& e, std::string_view k) { return e.key < k; });
+  if (it == entries_.end() || it->key != key) return nullptr;
+  return &*it;
+}
+
+std::optional<std::string> AssetStore::get(std::string_view key) const {
+  const AssetEntry* entry = find(key);
+  if (!entry) return std::nullopt;
+  return decompress(entry->brotli);
+}
+
+std::vector<HashSource> AssetStore::hashes(std::string_view key) const {
+  std::vector<HashSource> list(global_hashes_.begin(), global_hashes_.end());
+  if (const AssetEntry* entry = find(key)) {
+    list.insert(list.end(), entry->hashes.begin(), entry->hashes.end());
+  }
+  return list;
+}
+
+}  // namespace tavix

@@ -1,0 +1,102 @@
+#include "config.h"
+
+#include <algorithm>
+
+namespace tavix {
+namespace {
+
+constexpr const char* kPolicy =
+    "default-src 'self'; img-src 'self' data: https:; style-src 'self' 'unsafe-inline'; "
+    "font-src 'self' data:; script-src 'self'; connect-src 'self' https:; frame-src 'self'";
+
+constexpr const char* kOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";
+
+WindowConfig main_window() {
+  WindowConfig w;
+  w.label = "main";
+  w.start_page = {StartPage::Kind::kAppPage, "index.html"};
+  w.file_drop = true;
+  w.center = true;
+  w.width = 1440;
+  w.height = 900;
+  w.min_width = 1280;
+  w.min_height = 720;
+  w.resizable = true;
+  w.maximizable = true;
+  w.minimizable = true;
+  w.closable = true;
+  w.title = "TAVIX 智能获客系统 v3.3.0";
+  w.fullscreen = false;
+  w.focus = true;
+  w.transparent = false;
+  w.maximized = false;
+  w.visible = true;
+  w.decorations = true;
+  w.always_on_top = false;
+  w.content_protected = false;
+  w.skip_taskbar = false;
+  w.theme = Theme::kLight;
+  w.title_bar_style = TitleBarStyle::kVisible;
+  w.hidden_title = false;
+  w.accept_first_mouse = false;
+  return w;
+}
+
+template <class T>
+std::optional<T> both(const std::optional<int>& a, const std::optional<int>& b) {
+  if (!a || !b) return std::nullopt;
+  return T{*a, *b};
+}
+
+}  // namespace
+
+std::string SemanticVersion::to_string() const {
+  std::string text =
+      std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  if (!pre_release.empty()) text += "-" + pre_release;
+  if (!build.empty()) text += "+" + build;
+  return text;
+}
+
+std::optional<Point> WindowConfig::position() const { return both<Point>(x, y); }
+std::optional<Size> WindowConfig::min_size() const { return both<Size>(min_width, min_height); }
+std::optional<Size> WindowConfig::max_size() const { return both<Size>(max_width, max_height); }
+
+bool PolicyModification::allows(std::string_view directive) const {
+  if (forbid_all) return false;
+  return std::find(forbidden_directives.begin(), forbidden_directives.end(), directive) ==
+         forbidden_directives.end();
+}
+
+bool LinkOpening::may_open(std::string_view address) const {
+  return enabled && std::regex_search(address.begin(), address.end(), open_pattern);
+}
+
+Config make_config() {
+  Config config;
+  config.package = {"TAVIX智能获客系统", {3, 3, 0, "", ""}};
+  config.windows = {main_window()};
+  config.security = {kPolicy, {}};
+  config.link_opening = {true, kOpenPattern, std::regex(kOpenPattern, std::regex::ECMAScript)};
+  config.build = {"127.0.0.1", 8899, "/", "../frontend"};
+  config.packaging = {
+      "cn.korvane.tavix",
+      {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+       "icons/icon.ico"},
+      "TAVIX 智能获客系统 桌面客户端",
+      "北京柯纬数智科技有限公司",
+      "© 2026 北京柯纬数智科技有限公司",
+      "10.13",
+  };
+  return config;
+}
+
+std::string first_address(const StartPage& page) {
+  if (page.kind == StartPage::Kind::kExternal) return page.value;
+  if (page.value == "index.html") return std::string(kAppOrigin);
+  std::string_view path = page.value;
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return std::string(kAppOrigin) + "/" + std::string(path);
+}
+
+}  // namespace tavix

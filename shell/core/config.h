@@ -1,0 +1,142 @@
+// The client's whole configuration, built into the program. make_config() assembles it once;
+// the application context owns the record and everyone else reads it.
+#pragma once
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+struct SemanticVersion {
+  int major = 0;
+  int minor = 0;
+  int patch = 0;
+  std::string pre_release;
+  std::string build;
+
+  std::string to_string() const;
+};
+
+struct PackageInfo {
+  std::string name;
+  SemanticVersion version;
+};
+
+// What a window loads first: a page of the application (a path relative to the root of the
+// private origin) or an outside address loaded as it stands.
+struct StartPage {
+  enum class Kind { kAppPage, kExternal };
+  Kind kind = Kind::kAppPage;
+  std::string value;
+};
+
+enum class Theme { kLight, kDark };
+enum class TitleBarStyle { kVisible, kTransparent, kOverlay };
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct WindowConfig {
+  std::string label;
+  StartPage start_page;
+  std::optional<std::string> user_agent;
+  bool file_drop = true;
+  bool center = true;
+  std::optional<int> x, y;
+  int width = 0, height = 0;
+  std::optional<int> min_width, min_height;
+  std::optional<int> max_width, max_height;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  std::string title;
+  bool fullscreen = false;
+  bool focus = true;
+  bool transparent = false;
+  bool maximized = false;
+  bool visible = true;
+  bool decorations = true;
+  bool always_on_top = false;
+  bool content_protected = false;
+  bool skip_taskbar = false;
+  std::optional<Theme> theme;
+  TitleBarStyle title_bar_style = TitleBarStyle::kVisible;
+  bool hidden_title = false;
+  bool accept_first_mouse = false;
+  std::optional<std::string> tabbing_identifier;
+  std::optional<std::string> additional_browser_args;
+
+  // Each pair takes effect only when both of its halves are present.
+  std::optional<Point> position() const;
+  std::optional<Size> min_size() const;
+  std::optional<Size> max_size() const;
+  Size content_size() const { return {width, height}; }
+};
+
+// Whether the page server may add nonces and hashes to the policy's directives.
+struct PolicyModification {
+  bool forbid_all = false;
+  std::vector<std::string> forbidden_directives;
+
+  bool allows(std::string_view directive) const;
+};
+
+struct SecurityConfig {
+  std::string content_security_policy;
+  PolicyModification modification;
+};
+
+struct LinkOpening {
+  bool enabled = false;
+  std::string open_pattern_text;
+  std::regex open_pattern;  // compiled once, from open_pattern_text
+
+  bool may_open(std::string_view address) const;
+};
+
+struct BuildSettings {
+  std::string dev_host;
+  int dev_port = 0;
+  std::string dev_path;
+  std::string dist_dir;  // relative to the shell's source directory
+};
+
+struct Packaging {
+  std::string bundle_identifier;
+  std::vector<std::string> icons;
+  std::string short_description;
+  std::string publisher;
+  std::string copyright;
+  std::string minimum_system_version;
+};
+
+struct Config {
+  PackageInfo package;
+  std::vector<WindowConfig> windows;
+  SecurityConfig security;
+  LinkOpening link_opening;
+  BuildSettings build;
+  Packaging packaging;
+};
+
+Config make_config();
+
+// The private origin every page is served under.
+inline constexpr std::string_view kAppOrigin = "app://localhost";
+
+// "index.html" is the origin's root; any other page resolves against it; outside addresses stay.
+std::string first_address(const StartPage& page);
+
+}  // namespace tavix

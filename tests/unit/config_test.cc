@@ -1,0 +1,79 @@
+#include "core/config.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+TEST(ConfigTest, PackageAndMainWindow) {
+  const Config config = make_config();
+  EXPECT_EQ(config.package.name, "TAVIX智能获客系统");
+  EXPECT_EQ(config.package.version.to_string(), "3.3.0");
+  ASSERT_EQ(config.windows.size(), 1u);
+
+  const WindowConfig& w = config.windows[0];
+  EXPECT_EQ(w.label, "main");
+  EXPECT_EQ(w.title, "TAVIX 智能获客系统 v3.3.0");
+  EXPECT_EQ(w.content_size(), (Size{1440, 900}));
+  EXPECT_EQ(w.min_size(), (Size{1280, 720}));
+  EXPECT_EQ(w.max_size(), std::nullopt);
+  EXPECT_EQ(w.position(), std::nullopt);
+  EXPECT_EQ(w.theme, Theme::kLight);
+  EXPECT_TRUE(w.center && w.resizable && w.maximizable && w.minimizable && w.closable &&
+              w.visible && w.decorations && w.file_drop);
+  EXPECT_FALSE(w.fullscreen || w.maximized || w.always_on_top || w.transparent ||
+               w.accept_first_mouse);
+  EXPECT_EQ(first_address(w.start_page), "app://localhost");
+}
+
+TEST(ConfigTest, PolicyTextIsExact) {
+  EXPECT_EQ(make_config().security.content_security_policy,
+            "default-src 'self'; img-src 'self' data: https:; style-src 'self' 'unsafe-inline'; "
+            "font-src 'self' data:; script-src 'self'; connect-src 'self' https:; "
+            "frame-src 'self'");
+  EXPECT_TRUE(make_config().security.modification.allows("script-src"));
+}
+
+TEST(ConfigTest, PairsApplyOnlyWhenBothHalvesArePresent) {
+  WindowConfig w;
+  w.min_width = 1280;
+  w.x = 10;
+  w.max_height = 5;
+  EXPECT_EQ(w.min_size(), std::nullopt);
+  EXPECT_EQ(w.position(), std::nullopt);
+  EXPECT_EQ(w.max_size(), std::nullopt);
+  w.y = 20;
+  EXPECT_EQ(w.position(), (Point{10, 20}));
+}
+
+TEST(ConfigTest, StartPagesBecomeFirstAddresses) {
+  using K = StartPage::Kind;
+  EXPECT_EQ(first_address({K::kAppPage, "index.html"}), "app://localhost");
+  EXPECT_EQ(first_address({K::kAppPage, "client/login.html"}),
+            "app://localhost/client/login.html");
+  EXPECT_EQ(first_address({K::kExternal, "https://example.org/x"}), "https://example.org/x");
+}
+
+TEST(ConfigTest, OpenPatternDecidesWhatLeavesTheApplication) {
+  const LinkOpening& links = make_config().link_opening;
+  const struct {
+    const char* address;
+    bool opens;
+  } cases[] = {
+      {"https://beian.miit.gov.cn/", true},
+      {"http://example.org", true},
+      {"mailto:support@example.org", true},
+      {"tel:4008001234", true},
+      {"https://", false},
+      {"https://a", false},  // the pattern wants one more character
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"ftp://example.org", false},
+      {"app://localhost/index.html", false},
+      {"https://-bad.example", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(links.may_open(c.address), c.opens) << c.address;
+}
+
+}  // namespace
+}  // namespace tavix

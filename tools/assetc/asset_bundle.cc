@@ -1,0 +1,95 @@
+#include "assetc/asset_bundle.h"
+
+#include <brotli/encode.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace tavix::build {
+namespace {
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error::Invalid(path.string() + ": cannot be read");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Error::Invalid(path.string() + ": cannot be read");
+  return bytes;
+}
+
+}  // namespace
+
+std::string brotli_compress(std::string_view bytes) {
+  std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
+  size_t size = out.size();
+  BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
+                        bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()), &size,
+                        reinterpret_cast<uint8_t*>(out.data()));
+  out.resize(size);
+  return out;
+}
+
+Status AssetBundle::add_file(std::string key, std::string_view bytes) {
+  if (!key.ends_with(".html")) {
+    add_compressed(std::move(key), brotli_compress(bytes));
+    return OkStatus();
+  }
+  Result<RewrittenPage> page = rewrite_page(bytes);
+  if (!page) return page.error();
+  add_compressed(std::move(key), brotli_compress(page.value().html),
+                 std::move(page.value().hashes));
+  return OkStatus();
+}
+
+void AssetBundle::add_compressed(std::string key, std::string brotli,
+                                 std::vector<PageHash> hashes) {
+  auto at = std::lower_bound(assets_.begin(), assets_.end(), key,
+                             [](const BuiltAsset& a, const std::string& k) { return a.key < k; });
+  BuiltAsset asset{std::move(key), std::move(brotli), std::move(hashes)};
+  if (at != assets_.end() && at->key == asset.key) {
+    *at = std::move(asset);
+  } else {
+    assets_.insert(at, std::move(asset));
+  }
+  store_.reset();
+}
+
+const AssetStore& AssetBundle::store() {
+  if (store_) return *store_;
+  hash_views_.clear();
+  entry_views_.clear();
+  for (const BuiltAsset& asset : assets_) {
+    std::vector<HashSource>& views = hash_views_.emplace_back();
+    for (const PageHash& h : asset.hashes) views.push_back({h.kind, h.for_attribute, h.text});
+  }
+  for (size_t i = 0; i < assets_.size(); ++i) {
+    entry_views_.push_back({assets_[i].key, assets_[i].brotli, hash_views_[i]});
+  }
+  store_ = std::make_unique<AssetStore>(entry_views_, std::span<const HashSource>{});
+  return *store_;
+}
+
+Result<std::unique_ptr<AssetBundle>> AssetBundle::from_directory(
+    const std::filesystem::path& root) {
+  auto bundle = std::make_unique<AssetBundle>();
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(root, error), end;
+  if (error) return Error::Invalid(root.string() + ": " + error.message());
+
+  for (; it != end; it.increment(error)) {
+    if (error) return Error::Invalid(root.string() + ": " + error.message());
+    if (it->is_directory()) continue;
+    const std::filesystem::path& path = it->path();
+    if (!it->is_regular_file()) return Error::Invalid(path.string() + ": not a regular file");
+
+    Result<std::string> bytes = read_file(path);
+    if (!bytes) return bytes.error();
+    const std::string key = "/" + path.lexically_relative(root).generic_string();
+    Status added = bundle->add_file(key, bytes.value());
+    if (!added) return Error::Invalid(path.string() + ": " + added.error().message());
+  }
+  if (error) return Error::Invalid(root.string() + ": " + error.message());
+  return bundle;
+}
+
+}  // namespace tavix::build

@@ -1,0 +1,84 @@
+#include "devserver/dev_http_server.h"
+
+#include <libsoup/soup.h>
+
+#include <iostream>
+
+#include "core/config.h"
+#include "core/page_server.h"
+#include "devserver/live_store.h"
+
+namespace tavix::dev {
+namespace {
+
+struct ServerState {
+  LiveStore store;
+  Config config;
+};
+
+// The page server speaks in URLs of the private origin; the HTTP path is carried over as the
+// client sent it, percent-escapes and all.
+std::string app_url(SoupServerMessage* message) {
+  GUri* uri = soup_server_message_get_uri(message);
+  std::string url = std::string(kAppOrigin) + g_uri_get_path(uri);
+  if (const char* query = g_uri_get_query(uri)) url += std::string("?") + query;
+  return url;
+}
+
+void answer(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
+  auto& state = *static_cast<ServerState*>(data);
+  Result<const AssetStore*> store = state.store.current();
+  if (!store) {
+    const std::string text = store.error().message() + "\n";
+    soup_server_message_set_status(message, SOUP_STATUS_INTERNAL_SERVER_ERROR, nullptr);
+    soup_server_message_set_response(message, "text/plain; charset=utf-8", SOUP_MEMORY_COPY,
+                                     text.data(), text.size());
+    std::cerr << "tavix-devserver: " << text;
+    return;
+  }
+
+  PageServer server(*store.value(), state.config.security, std::cerr);
+  std::optional<Response> response = server.handle(app_url(message));
+  if (!response) {
+    soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
+    return;
+  }
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  for (const Header& h : response->headers) {
+    soup_message_headers_append(headers, h.name.c_str(), h.value.c_str());
+  }
+  soup_server_message_set_status(message, static_cast<guint>(response->status), nullptr);
+  soup_server_message_set_response(message, response->content_type.c_str(), SOUP_MEMORY_COPY,
+                                   response->body.data(), response->body.size());
+}
+
+}  // namespace
+
+Status serve_forever(const std::filesystem::path& frontend, int port) {
+  ServerState state{LiveStore(frontend), make_config()};
+  SoupServer* server = soup_server_new(nullptr, nullptr);
+  soup_server_add_handler(server, nullptr, answer, &state, nullptr);
+
+  GError* error = nullptr;
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
+  const bool listening = soup_server_listen(server, address, SoupServerListenOptions{}, &error);
+  g_object_unref(address);
+  g_object_unref(loopback);
+  if (!listening) {
+    Error failure = Error::Setup(error->message);
+    g_error_free(error);
+    g_object_unref(server);
+    return failure;
+  }
+
+  std::cerr << "tavix-devserver: serving " << frontend.string() << " on http://127.0.0.1:" << port
+            << "/\n";
+  GMainLoop* loop = g_main_loop_new(nullptr, false);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  g_object_unref(server);
+  return OkStatus();
+}
+
+}  // namespace tavix::dev
