@@ -1,0 +1,103 @@
+#include "app/page_bridge.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+
+namespace tavix {
+namespace {
+
+constexpr std::array<std::string_view, 5> kRefusedFamilies = {
+    "app.", "window.", "process.", "program.", "notification."};
+
+bool in_refused_family(std::string_view command) {
+  for (std::string_view family : kRefusedFamilies) {
+    if (command.starts_with(family)) return true;
+  }
+  return false;
+}
+
+const char* json_bool(bool value) { return value ? "true" : "false"; }
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool is_scheme(std::string_view text) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+}  // namespace
+
+std::string origin_of(std::string_view url) {
+  size_t separator = url.find("://");
+  if (separator == std::string_view::npos || !is_scheme(url.substr(0, separator))) return "null";
+  std::string_view authority = url.substr(separator + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
+  if (authority.empty()) return "null";
+  return lower(url.substr(0, separator)) + "://" + lower(authority);
+}
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+PageBridge::PageBridge(const Config& config, Platform& platform)
+    : config_(config), platform_(platform) {}
+
+Result<std::string> PageBridge::handle(const PageMessage& message) const {
+  if (message.origin != kAppOrigin) {
+    return Error::NotAllowed("messages are accepted only from " + std::string(kAppOrigin));
+  }
+  const std::string& command = message.command;
+  if (command == "app.name") return json_string(config_.package.name);
+  if (command == "app.version") return json_string(config_.package.version.to_string());
+  if (command == "window.state") return window_state(message.window_label);
+  if (command == "shell.open") return open_outside(message.argument);
+  if (in_refused_family(command)) return Error::NotAllowed(command + " is not allowed");
+  return Error::Invalid("unknown command " + json_string(command));
+}
+
+Result<std::string> PageBridge::window_state(const std::string& label) const {
+  const PlatformWindow* window = platform_.find_window(label);
+  if (!window) return Error::Invalid("no window " + json_string(label));
+  return "{\"label\":" + json_string(label) + ",\"maximized\":" + json_bool(window->is_zoomed()) +
+         ",\"minimized\":" + json_bool(window->is_minimized()) + "}";
+}
+
+Result<std::string> PageBridge::open_outside(const std::string& address) const {
+  if (!config_.link_opening.may_open(address)) {
+    return Error::NotAllowed(json_string(address) + " does not match the open pattern");
+  }
+  platform_.open_outside(address);
+  return std::string("true");
+}
+
+}  // namespace tavix

@@ -1,0 +1,43 @@
+#include "app/page_script.h"
+
+namespace tavix {
+
+std::string_view shell_page_script() {
+  return R"JS((function () {
+  'use strict';
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers.tavix;
+  if (!channel) return;
+  var outside = /^(http:\/\/|https:\/\/|mailto:|tel:)/;
+
+  function send(command, argument) {
+    return channel.postMessage({ command: command, argument: argument });
+  }
+
+  function enclosingLink(node) {
+    for (; node; node = node.parentNode) {
+      if (node instanceof HTMLAnchorElement) return node;
+    }
+    return null;
+  }
+
+  function opensNewWindow(link) {
+    if (link.target) return link.target === '_blank';
+    var bases = document.head ? document.head.querySelectorAll('base') : [];
+    return Array.prototype.some.call(bases, function (base) {
+      return base.target === '_blank';
+    });
+  }
+
+  document.addEventListener('click', function (event) {
+    if (!document.body || !document.body.contains(event.target)) return;
+    var link = enclosingLink(event.target);
+    if (!link || !outside.test(link.href) || !opensNewWindow(link)) return;
+    event.preventDefault();
+    send('shell.open', link.href).catch(function () {});
+  });
+})();
+)JS";
+}
+
+}  // namespace tavix

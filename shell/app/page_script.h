@@ -1,0 +1,20 @@
+// The shell's own script, added by the web view to every page at document start, outside the
+// page's policy. It hands links that leave the application to the shell and carries the
+// message channel the page bridge listens on. Shared by every WebKit-based backend.
+#pragma once
+
+#include <string_view>
+
+namespace tavix {
+
+// The name of the script message handler: window.webkit.messageHandlers.<name>.
+// A message is {command: text, argument: text}; the reply is a promise of the bridge's answer.
+inline constexpr std::string_view kMessageChannel = "tavix";
+
+// A click in the body on a link (or inside one) whose resolved address starts with "http://",
+// "https://", "mailto:" or "tel:" and that opens a new window (target "_blank", or no target
+// and a head `base` with target "_blank") cancels the page's navigation and asks the shell to
+// open the address. Every other link is left to the page.
+std::string_view shell_page_script();
+
+}  // namespace tavix

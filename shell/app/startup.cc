@@ -1,0 +1,68 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+
+#include "app/page_script.h"
+#include "app/window_placement.h"
+
+namespace tavix {
+
+Application::Application(Platform& platform, Config config, const AssetStore& assets,
+                         std::ostream& log)
+    : platform_(platform),
+      config_(std::move(config)),
+      server_(assets, config_.security, log),
+      bridge_(config_, platform) {}
+
+WebContent Application::web_content() const {
+  return {
+      [this](std::string_view url) { return server_.handle(url); },
+      {std::string(shell_page_script())},
+      [this](const PageMessage& message) { return bridge_.handle(message); },
+  };
+}
+
+Status Application::start() {
+  bool first = true;
+  for (const WindowConfig& record : config_.windows) {
+    if (first) {
+      if (record.theme) platform_.set_appearance(*record.theme);
+      platform_.install_menu(
+          application_menu(config_.package, config_.packaging, config_.package.name));
+      first = false;
+    }
+    Result<PlatformWindow*> created =
+        platform_.create_window(record, web_content(), first_address(record.start_page));
+    if (!created) return created.error();
+    if (record.center && !record.position()) {
+      PlatformWindow& window = *created.value();
+      window.move_to(centred_origin(window.display_frame(), record.content_size()));
+    }
+  }
+  Status hooked = start_up_hook(platform_, main_window_title(config_.package));
+  if (!hooked) return Error::Setup(hooked.error().message());
+  return OkStatus();
+}
+
+std::string main_window_title(const PackageInfo& package) {
+  return "TAVIX 智能获客系统 v" + package.version.to_string();
+}
+
+Status start_up_hook(Platform& platform, const std::string& title) {
+  PlatformWindow* window = platform.find_window(kMainWindowLabel);
+  if (!window) return Error::Window("主窗口不存在");
+  if (Status titled = window->set_title(title); !titled) return titled;
+  if (!window->is_zoomed()) window->zoom();
+  if (!window->is_minimized()) {
+    window->make_key_and_front();
+    platform.activate();
+  }
+  return OkStatus();
+}
+
+void fail_start_up(const Error& error, std::ostream& err) {
+  err << "启动 TAVIX 智能获客系统桌面客户端失败: " << error.diagnostic() << std::endl;
+  std::abort();
+}
+
+}  // namespace tavix

@@ -1,0 +1,54 @@
+// Start-up of the client: build the windows from the configuration, then run the start-up hook
+// that retitles, maximises and focuses the main window. Portable; the platform does the rest.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/page_bridge.h"
+#include "app/platform.h"
+#include "core/asset_store.h"
+#include "core/config.h"
+#include "core/page_server.h"
+#include "core/result.h"
+
+namespace tavix {
+
+inline constexpr std::string_view kMainWindowLabel = "main";
+
+// The application context and everything the windows talk to. Built once; read-only after.
+class Application {
+ public:
+  // `platform`, `assets` and `log` must outlive the application. `log` takes the page server's
+  // one fallback line.
+  Application(Platform& platform, Config config, const AssetStore& assets, std::ostream& log);
+
+  // Appearance, menu, every configured window (centred, its web view given the page server,
+  // the shell's page script and the page bridge), then the start-up hook. An error from the
+  // hook comes back as a setup error carrying the hook's message.
+  Status start();
+
+  void run() { platform_.run(); }
+
+  const Config& config() const { return config_; }
+  // What every window's web view is given; reused by tools that open windows of their own.
+  WebContent web_content() const;
+
+ private:
+  Platform& platform_;
+  const Config config_;
+  PageServer server_;
+  PageBridge bridge_;
+};
+
+// The title the start-up hook gives the main window: "TAVIX 智能获客系统 v" + version.
+std::string main_window_title(const PackageInfo& package);
+
+// Finds "main" (else "主窗口不存在"), sets its title (an error comes back unchanged), then
+// maximises it unless it is zoomed already and focuses it unless it is minimised.
+Status start_up_hook(Platform& platform, const std::string& title);
+
+// Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts.
+[[noreturn]] void fail_start_up(const Error& error, std::ostream& err);
+
+}  // namespace tavix

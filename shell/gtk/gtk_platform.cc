@@ -1,0 +1,123 @@
+#include "gtk/gtk_platform.h"
+
+#include <algorithm>
+
+#include "gtk/menu_bar.h"
+#include "gtk/scheme_reply.h"
+#include "gtk/webkit_compat.h"
+
+namespace tavix::gtk {
+namespace {
+
+constexpr const char* kScheme = "app";
+
+void open_with_default_handler(const std::string& address) {
+  // GIO hands the address, as one argument, to the handler registered for its scheme; no shell
+  // ever sees it. A missing handler is the user's desktop's business: nothing to report.
+  g_app_info_launch_default_for_uri_async(address.c_str(), nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    return Error::Window(std::string("cannot open display: ") + (display ? display : ""));
+  }
+  return std::unique_ptr<GtkPlatform>(new GtkPlatform(std::move(opener)));
+}
+
+GtkPlatform::GtkPlatform(Opener opener)
+    : opener_(opener ? std::move(opener) : Opener(open_with_default_handler)),
+      context_(new_private_context(kScheme)) {
+  webkit_web_context_register_uri_scheme(context_.get(), kScheme, on_scheme_request, this,
+                                         nullptr);
+  g_signal_connect(context_.get(), "download-started", G_CALLBACK(on_download), nullptr);
+}
+
+GtkPlatform::~GtkPlatform() {
+  if (cleanup_source_) g_source_remove(cleanup_source_);
+  windows_.clear();
+  g_signal_handlers_disconnect_by_data(context_.get(), this);
+}
+
+void GtkPlatform::set_appearance(Theme theme) {
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+               theme == Theme::kDark, nullptr);
+}
+
+void GtkPlatform::install_menu(const Menu& menu) {
+  menu_ = without_actions(menu, actions_without_linux_meaning());
+}
+
+Result<PlatformWindow*> GtkPlatform::create_window(const WindowConfig& config,
+                                                   const WebContent& content,
+                                                   const std::string& address) {
+  Result<std::unique_ptr<AppWindow>> created =
+      AppWindow::create(*this, config, content, menu_ ? &*menu_ : nullptr, address);
+  if (!created) return created.error();
+  windows_.push_back(std::move(created).value());
+  return windows_.back().get();
+}
+
+AppWindow* GtkPlatform::window(std::string_view label) const {
+  for (const auto& window : windows_) {
+    if (!window->closed() && window->label() == label) return window.get();
+  }
+  return nullptr;
+}
+
+void GtkPlatform::activate() {
+  for (const auto& window : windows_) {
+    if (!window->closed()) window->make_key_and_front();
+  }
+}
+
+void GtkPlatform::open_outside(const std::string& address) { opener_(address); }
+
+void GtkPlatform::run() {
+  bool any_open = std::any_of(windows_.begin(), windows_.end(),
+                              [](const auto& window) { return !window->closed(); });
+  if (!any_open) return;
+  running_ = true;
+  gtk_main();
+  running_ = false;
+}
+
+void GtkPlatform::quit() {
+  for (const auto& window : windows_) {
+    if (!window->closed()) window->close();
+  }
+}
+
+void GtkPlatform::window_closed() {
+  // The toplevel is still being torn down; forget it once GTK is done with it.
+  if (!cleanup_source_) cleanup_source_ = g_idle_add(forget_closed, this);
+}
+
+gboolean GtkPlatform::forget_closed(gpointer data) {
+  auto* self = static_cast<GtkPlatform*>(data);
+  self->cleanup_source_ = 0;
+  std::erase_if(self->windows_, [](const auto& window) { return window->closed(); });
+  if (self->windows_.empty() && self->running_) gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* self = static_cast<GtkPlatform*>(data);
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  for (const auto& window : self->windows_) {
+    if (window->web_view() == view) {
+      finish_scheme_request(request, window->answer(webkit_uri_scheme_request_get_uri(request)));
+      return;
+    }
+  }
+  finish_scheme_request(request, std::nullopt);
+}
+
+void GtkPlatform::on_download(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  // Nothing is ever stored: a download a page starts ends before it has a destination.
+  webkit_download_cancel(download);
+}
+
+}  // namespace tavix::gtk

@@ -1,0 +1,18 @@
+// The portable menu description turned into a GTK menu bar with Ctrl-based accelerators.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "app/menu.h"
+
+namespace tavix::gtk {
+
+// Actions a Linux desktop has no equivalent for (system services, hiding applications).
+const std::set<MenuAction>& actions_without_linux_meaning();
+
+// Each item's "activate" calls `on_item(item, target)`; menu_item_action(item) names its action.
+GtkWidget* build_menu_bar(const Menu& menu, GtkAccelGroup* accelerators, GCallback on_item,
+                          gpointer target);
+MenuAction menu_item_action(GtkMenuItem* item);
+
+}  // namespace tavix::gtk

@@ -1,0 +1,125 @@
+// tavix-snapshot <page-or-url> <width> <height> <out.png>
+// Renders a page of the client (e.g. "download.html", "client/dashboard.html#pay" or a full
+// app://localhost address) in a window whose content is width × height, through the real page
+// server and policy, and writes what the window shows to a PNG file. Without a display it runs
+// itself under xvfb-run.
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/wait.h"
+
+namespace {
+
+using namespace tavix;
+using gtk::milliseconds;
+
+constexpr const char* kUsage = "usage: tavix-snapshot <page-or-url> <width> <height> <out.png>";
+
+std::optional<int> parse_size(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string address_of(std::string page) {
+  if (page.starts_with(kAppOrigin)) return page;
+  page.erase(0, page.find_first_not_of('/'));
+  return page.empty() ? std::string(kAppOrigin) : std::string(kAppOrigin) + "/" + page;
+}
+
+bool has_display() { return g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY"); }
+
+[[noreturn]] void rerun_under_xvfb(char** argv, int width, int height) {
+  std::string screen = "-screen 0 " + std::to_string(std::max(width, 1920)) + "x" +
+                       std::to_string(std::max(height, 1080)) + "x24";
+  std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                             const_cast<char*>("-s"), screen.data()};
+  for (char** arg = argv; *arg; ++arg) args.push_back(*arg);
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  std::cerr << "tavix-snapshot: no display and xvfb-run could not start\n";
+  std::exit(1);
+}
+
+int snapshot(const std::string& address, int width, int height, const std::string& out) {
+  Result<std::unique_ptr<gtk::GtkPlatform>> platform = gtk::GtkPlatform::create();
+  if (!platform) {
+    std::cerr << "tavix-snapshot: " << platform.error().diagnostic() << "\n";
+    return 1;
+  }
+  Config config = make_config();
+  Application application(*platform.value(), config, builtin_assets(), std::cerr);
+  WindowConfig record = config.windows.front();
+  record.label = "snapshot";
+  record.width = width;
+  record.height = height;
+  record.min_width.reset();
+  record.min_height.reset();
+  record.x = 0;
+  record.y = 0;
+  Result<PlatformWindow*> created =
+      platform.value()->create_window(record, application.web_content(), "about:blank");
+  if (!created) {
+    std::cerr << "tavix-snapshot: " << created.error().diagnostic() << "\n";
+    return 1;
+  }
+  WebKitWebView* view = platform.value()->window(record.label)->web_view();
+
+  if (Status loaded = gtk::load_and_wait(view, address, milliseconds(30000)); !loaded) {
+    std::cerr << "tavix-snapshot: " << loaded.error().message() << "\n";
+    return 1;
+  }
+  (void)gtk::run_async_function(view, "await document.fonts.ready; return true;",
+                                milliseconds(10000));
+  gtk::spin_for(milliseconds(500));  // let the last frame reach the screen
+
+  cairo_surface_t* surface = nullptr;
+  webkit_web_view_get_snapshot(
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        *static_cast<cairo_surface_t**>(data) =
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+      },
+      &surface);
+  gtk::spin_until([&] { return surface != nullptr; }, milliseconds(10000));
+  if (!surface) {
+    std::cerr << "tavix-snapshot: the web view gave no picture\n";
+    return 1;
+  }
+  cairo_status_t written = cairo_surface_write_to_png(surface, out.c_str());
+  cairo_surface_destroy(surface);
+  if (written != CAIRO_STATUS_SUCCESS) {
+    std::cerr << "tavix-snapshot: cannot write " << out << ": "
+              << cairo_status_to_string(written) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << kUsage << "\n";
+    return 2;
+  }
+  std::optional<int> width = parse_size(argv[2]);
+  std::optional<int> height = parse_size(argv[3]);
+  if (!width || !height) {
+    std::cerr << kUsage << "\n(width and height are whole numbers from 1 to 16384)\n";
+    return 2;
+  }
+  if (!has_display()) rerun_under_xvfb(argv, *width, *height);
+  return snapshot(address_of(argv[1]), *width, *height, argv[4]);
+}

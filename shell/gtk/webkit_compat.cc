@@ -1,0 +1,78 @@
+#include "gtk/webkit_compat.h"
+
+#include <gdk/gdkx.h>
+
+#include "gtk/gobject_ptr.h"
+
+namespace tavix::gtk {
+namespace {
+
+struct ScriptCall {
+  std::function<void(Result<std::string>)> done;
+};
+
+Result<std::string> to_json(JSCValue* value) {
+  if (jsc_value_is_undefined(value)) return std::string("null");
+  GCharPtr json(jsc_value_to_json(value, 0));
+  if (!json.get()) return std::string("null");  // functions and symbols have no JSON form
+  return std::string(json.get());
+}
+
+template <class Finish>
+void finish_call(GObject* source, GAsyncResult* result, gpointer data, Finish finish) {
+  std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
+  GErrorPtr error;
+  GObjectPtr<JSCValue> value(finish(WEBKIT_WEB_VIEW(source), result, error.out()));
+  if (!value) {
+    call->done(Error::Invalid(error.message()));
+    return;
+  }
+  call->done(to_json(value.get()));
+}
+
+}  // namespace
+
+WebKitWebContext* new_private_context(const char* scheme) {
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  return context;
+}
+
+bool register_reply_channel(WebKitUserContentManager* manager, const char* name) {
+  return webkit_user_content_manager_register_script_message_handler_with_reply(manager, name,
+                                                                                nullptr);
+}
+
+std::string reply_signal_name(const char* name) {
+  return std::string("script-message-with-reply-received::") + name;
+}
+
+void evaluate_script(WebKitWebView* view, const std::string& script,
+                     std::function<void(Result<std::string>)> done) {
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        finish_call(source, result, data, webkit_web_view_evaluate_javascript_finish);
+      },
+      new ScriptCall{std::move(done)});
+}
+
+void call_async_function(WebKitWebView* view, const std::string& body,
+                         std::function<void(Result<std::string>)> done) {
+  webkit_web_view_call_async_javascript_function(
+      view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        finish_call(source, result, data, webkit_web_view_call_async_javascript_function_finish);
+      },
+      new ScriptCall{std::move(done)});
+}
+
+guint32 activation_time(GtkWidget* window) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (native && GDK_IS_X11_WINDOW(native)) return gdk_x11_get_server_time(native);
+  return GDK_CURRENT_TIME;
+}
+
+}  // namespace tavix::gtk

@@ -1,0 +1,62 @@
+#include "fake_platform.h"
+
+namespace tavix::test {
+
+Status FakeWindow::set_title(const std::string& title) {
+  platform_.log.push_back("title " + title);
+  if (title_error) return *title_error;
+  return OkStatus();
+}
+
+bool FakeWindow::is_zoomed() const { return zoomed; }
+
+void FakeWindow::zoom() {
+  platform_.log.push_back("zoom");
+  zoomed = true;
+}
+
+bool FakeWindow::is_minimized() const { return minimized; }
+
+void FakeWindow::make_key_and_front() { platform_.log.push_back("front"); }
+
+Rect FakeWindow::display_frame() const { return platform_.display; }
+
+void FakeWindow::move_to(Point p) {
+  platform_.log.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
+void FakePlatform::set_appearance(Theme theme) {
+  log.push_back(theme == Theme::kLight ? "appearance light" : "appearance dark");
+}
+
+void FakePlatform::install_menu(const Menu& installed) {
+  log.push_back("menu");
+  menu = installed;
+}
+
+Result<PlatformWindow*> FakePlatform::create_window(const WindowConfig& config,
+                                                    const WebContent& given,
+                                                    const std::string& address) {
+  log.push_back("create " + config.label + " " + address);
+  if (create_error) return *create_error;
+  content = given;
+  FakeWindow& window = add_window(config.label);
+  window.zoomed = windows_start_zoomed;
+  window.minimized = windows_start_minimized;
+  window.title_error = windows_title_error;
+  return &window;
+}
+
+PlatformWindow* FakePlatform::find_window(std::string_view label) {
+  for (auto& window : windows_) {
+    if (window->label() == label) return window.get();
+  }
+  return nullptr;
+}
+
+FakeWindow& FakePlatform::add_window(const std::string& label) {
+  windows_.push_back(std::make_unique<FakeWindow>(*this, label));
+  return *windows_.back();
+}
+
+}  // namespace tavix::test

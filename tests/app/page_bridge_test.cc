@@ -1,0 +1,119 @@
+#include "app/page_bridge.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fake_platform.h"
+
+namespace tavix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using test::FakePlatform;
+
+class PageBridgeTest : public ::testing::Test {
+ protected:
+  Result<std::string> send(std::string command, std::string argument = "",
+                           std::string origin = "app://localhost") {
+    return bridge_.handle({"main", origin, command, argument});
+  }
+
+  Config config_ = make_config();
+  FakePlatform platform_;
+  PageBridge bridge_{config_, platform_};
+};
+
+TEST_F(PageBridgeTest, AnswersNameVersionAndWindowState) {
+  test::FakeWindow& window = platform_.add_window("main");
+  window.zoomed = true;
+  EXPECT_EQ(send("app.name").value(), "\"TAVIX智能获客系统\"");
+  EXPECT_EQ(send("app.version").value(), "\"3.3.0\"");
+  EXPECT_EQ(send("window.state").value(),
+            R"({"label":"main","maximized":true,"minimized":false})");
+}
+
+TEST_F(PageBridgeTest, RefusesWhatWouldChangeWindowsTheApplicationOrTheSystem) {
+  platform_.add_window("main");
+  for (const char* command :
+       {"window.close", "window.create", "window.setTitle", "window.maximize", "app.hide",
+        "app.show", "app.exit", "process.exit", "process.relaunch", "program.run",
+        "notification.show"}) {
+    Result<std::string> answer = send(command);
+    ASSERT_FALSE(answer) << command;
+    EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed) << command;
+  }
+  EXPECT_THAT(platform_.log, IsEmpty());
+}
+
+TEST_F(PageBridgeTest, UnknownCommandIsInvalid) {
+  for (const char* command : {"", "fs.read", "appname", "shell.execute"}) {
+    Result<std::string> answer = send(command);
+    ASSERT_FALSE(answer) << command;
+    EXPECT_EQ(answer.error().kind(), Error::Kind::kInvalid) << command;
+  }
+}
+
+TEST_F(PageBridgeTest, AcceptsMessagesOnlyFromTheApplicationsOwnOrigin) {
+  for (const char* origin : {"https://beian.miit.gov.cn", "app://evil", "null", "",
+                             "app://localhost:8080", "http://localhost"}) {
+    for (const char* command : {"app.name", "shell.open"}) {
+      Result<std::string> answer = send(command, "https://example.com/", origin);
+      ASSERT_FALSE(answer) << origin << " " << command;
+      EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed) << origin;
+    }
+  }
+  EXPECT_THAT(platform_.opened, IsEmpty());
+}
+
+TEST_F(PageBridgeTest, OpensOnlyAddressesThatMatchTheOpenPattern) {
+  const char* opened[] = {
+      "https://beian.miit.gov.cn/", "http://example.com", "mailto:sales@korvane.cn",
+      "tel:4008001234", "https://tavix.korvane.cn/h5?x=1#y",
+  };
+  const char* refused[] = {
+      "javascript:alert(1)", "file:///etc/passwd", "https://", "https://a", "ftp://example.com",
+      "tel:+864008001234", "mailto:", "app://localhost/index.html", " https://example.com",
+      "HTTPS://example.com",
+  };
+  for (const char* address : opened) EXPECT_TRUE(send("shell.open", address)) << address;
+  for (const char* address : refused) {
+    Result<std::string> answer = send("shell.open", address);
+    ASSERT_FALSE(answer) << address;
+    EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed) << address;
+  }
+  EXPECT_THAT(platform_.opened, ElementsAre(opened[0], opened[1], opened[2], opened[3], opened[4]));
+}
+
+TEST_F(PageBridgeTest, OpensNothingWhenLinkOpeningIsOff) {
+  config_.link_opening.enabled = false;
+  EXPECT_FALSE(send("shell.open", "https://beian.miit.gov.cn/"));
+  EXPECT_THAT(platform_.opened, IsEmpty());
+}
+
+TEST(OriginOf, KeepsSchemeHostAndPort) {
+  struct Case {
+    const char* url;
+    const char* origin;
+  } cases[] = {
+      {"app://localhost", "app://localhost"},
+      {"app://localhost/client/login.html?x=1#f", "app://localhost"},
+      {"app://localhost#top", "app://localhost"},
+      {"APP://LocalHost/", "app://localhost"},
+      {"https://user:pw@example.com:8443/a", "https://example.com:8443"},
+      {"about:blank", "null"},
+      {"", "null"},
+      {"app:///index.html", "null"},
+      {"1app://localhost", "null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(origin_of(c.url), c.origin) << c.url;
+}
+
+TEST(JsonString, EscapesWhatJsonRequires) {
+  EXPECT_EQ(json_string("a\"b\\c"), R"("a\"b\\c")");
+  EXPECT_EQ(json_string("line\nbreak\ttab\x01"), R"("line\nbreak\ttab\u0001")");
+  EXPECT_EQ(json_string("智能获客"), "\"智能获客\"");
+}
+
+}  // namespace
+}  // namespace tavix

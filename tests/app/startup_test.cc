@@ -1,0 +1,133 @@
+#include "app/startup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/page_script.h"
+#include "app/window_placement.h"
+#include "fake_platform.h"
+
+namespace tavix {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using test::FakePlatform;
+
+const AssetStore& empty_store() {
+  static const AssetStore store({}, {});
+  return store;
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  Status start(Config config = make_config()) {
+    application_ = std::make_unique<Application>(platform_, std::move(config), empty_store(), log_);
+    return application_->start();
+  }
+
+  FakePlatform platform_;
+  std::ostringstream log_;
+  std::unique_ptr<Application> application_;
+};
+
+TEST_F(StartupTest, BuildsTheWindowThenTitlesMaximisesAndFocusesIt) {
+  ASSERT_TRUE(start());
+  EXPECT_THAT(platform_.log, ElementsAre("appearance light", "menu",
+                                         "create main app://localhost", "move 240,90",
+                                         "title TAVIX 智能获客系统 v3.3.0", "zoom", "front",
+                                         "activate"));
+  EXPECT_THAT(log_.str(), IsEmpty());
+}
+
+TEST_F(StartupTest, GivesTheWebViewThePageServerTheShellScriptAndTheBridge) {
+  ASSERT_TRUE(start());
+  const WebContent& content = *platform_.content;
+  EXPECT_THAT(content.document_start_scripts, ElementsAre(std::string(shell_page_script())));
+  // An empty store has not even the landing page: the server's 404.
+  EXPECT_FALSE(content.scheme_handler("app://localhost"));
+  Result<std::string> name = content.message_handler({"main", "app://localhost", "app.name", ""});
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name.value(), "\"TAVIX智能获客系统\"");
+}
+
+TEST_F(StartupTest, AlreadyZoomedWindowIsNotZoomedAgain) {
+  platform_.windows_start_zoomed = true;
+  ASSERT_TRUE(start());
+  EXPECT_THAT(platform_.log, ::testing::Not(::testing::Contains("zoom")));
+  EXPECT_THAT(platform_.log, ::testing::Contains("front"));
+}
+
+TEST_F(StartupTest, MinimisedWindowIsNeitherRaisedNorActivated) {
+  platform_.windows_start_minimized = true;
+  ASSERT_TRUE(start());
+  EXPECT_EQ(platform_.log.back(), "zoom");
+}
+
+TEST_F(StartupTest, MissingMainWindowFailsAsASetupError) {
+  Config config = make_config();
+  config.windows.front().label = "other";
+  Status started = start(config);
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().diagnostic(), "Setup(\"主窗口不存在\")");
+  EXPECT_EQ(platform_.log.back(), "move 240,90");  // nothing done after the lookup
+}
+
+TEST_F(StartupTest, TitleFailureStopsTheHookAndKeepsItsMessage) {
+  platform_.windows_title_error = Error::Invalid("window title is not UTF-8");
+  Status started = start();
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().diagnostic(), "Setup(\"window title is not UTF-8\")");
+  EXPECT_EQ(platform_.log.back(), "title TAVIX 智能获客系统 v3.3.0");
+}
+
+TEST_F(StartupTest, WindowCreationFailureComesBackUnchangedBeforeTheHook) {
+  platform_.create_error = Error::Window("Couldn't create GtkWindow");
+  Status started = start();
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().diagnostic(), "Window(\"Couldn't create GtkWindow\")");
+  EXPECT_EQ(platform_.log.back(), "create main app://localhost");
+}
+
+TEST_F(StartupTest, FixedPositionOrCentringOffLeavesTheWindowWhereItIs) {
+  Config positioned = make_config();
+  positioned.windows.front().x = 10;
+  positioned.windows.front().y = 20;
+  Config uncentred = make_config();
+  uncentred.windows.front().center = false;
+  for (Config& config : {std::ref(positioned), std::ref(uncentred)}) {
+    FakePlatform platform;
+    std::ostringstream log;
+    Application application(platform, config, empty_store(), log);
+    ASSERT_TRUE(application.start());
+    for (const std::string& call : platform.log) EXPECT_FALSE(call.starts_with("move")) << call;
+  }
+}
+
+TEST(CentredOrigin, SplitsTheSpareRoomWithIntegerHalves) {
+  struct Case {
+    Rect display;
+    Point expected;
+  } cases[] = {
+      {{{0, 0}, {1920, 1080}}, {240, 90}},
+      {{{0, 0}, {1441, 901}}, {0, 0}},        // one spare pixel: halves round down
+      {{{0, 0}, {2561, 1441}}, {560, 270}},
+      {{{1920, 0}, {2560, 1440}}, {2480, 270}},  // a second display to the right
+      {{{0, -1080}, {1920, 1080}}, {240, -990}},  // a display above the primary one
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(centred_origin(c.display, {1440, 900}), c.expected)
+        << c.display.origin.x << "," << c.display.origin.y << " " << c.display.size.width << "x"
+        << c.display.size.height;
+  }
+}
+
+TEST(FailStartUpDeathTest, WritesThePrefixAndTheDiagnosticThenAborts) {
+  EXPECT_DEATH(fail_start_up(Error::Setup("主窗口不存在"), std::cerr),
+               "^启动 TAVIX 智能获客系统桌面客户端失败: Setup\\(\"主窗口不存在\"\\)\n$");
+}
+
+}  // namespace
+}  // namespace tavix

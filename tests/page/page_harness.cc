@@ -1,0 +1,338 @@
+#include "page_harness.h"
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/page_bridge.h"
+#include "app/page_script.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/wait.h"
+#include "gtk/webkit_compat.h"
+#include "harness_script.h"
+#include "x_desktop.h"
+
+namespace tavix::test {
+namespace {
+
+using gtk::milliseconds;
+
+constexpr milliseconds kLoadTimeout(20000);
+constexpr milliseconds kScriptTimeout(10000);
+constexpr Size kDefaultSize{1440, 900};
+const std::string kChannel(kHarnessChannel);
+
+// One window for the whole test program, its records cleared before every test.
+class Harness {
+ public:
+  static Harness& get() {
+    static Harness* harness = new Harness;  // lives until exit, with the display
+    return *harness;
+  }
+
+  void reset(const AssetStore& store) {
+    server_log_.str("");
+    server_ = std::make_unique<PageServer>(store, config_.security, server_log_);
+    alerts.clear();
+    violations.clear();
+    opened.clear();
+    downloads.clear();
+  }
+
+  gtk::AppWindow& window() { return *window_; }
+  std::string server_log() const { return server_log_.str(); }
+
+  std::vector<std::string> alerts;
+  std::vector<std::string> violations;
+  std::vector<std::string> opened;
+  std::vector<std::string> downloads;
+
+ private:
+  Harness() : platform_(start_platform(opened)), bridge_(config_, *platform_) {
+    WindowConfig record = config_.windows.front();
+    record.label = "page-test";
+    record.width = kDefaultSize.width;
+    record.height = kDefaultSize.height;
+    record.min_width.reset();
+    record.min_height.reset();
+    record.x = 0;
+    record.y = 0;
+    WebContent content{
+        [this](std::string_view url) -> std::optional<Response> {
+          if (!server_) return std::nullopt;
+          return server_->handle(url);
+        },
+        {std::string(shell_page_script()), std::string(harness_script())},
+        [this](const PageMessage& message) { return bridge_.handle(message); },
+    };
+    Result<PlatformWindow*> created = platform_->create_window(record, content, "about:blank");
+    if (!created) {
+      std::cerr << "page tests: " << created.error().diagnostic() << "\n";
+      std::abort();
+    }
+    window_ = platform_->window(record.label);
+    WebKitUserContentManager* manager = window_->content_manager();
+    gtk::register_reply_channel(manager, kChannel.c_str());
+    g_signal_connect(manager, gtk::reply_signal_name(kChannel.c_str()).c_str(),
+                     G_CALLBACK(on_report), this);
+    g_signal_connect(window_->web_view(), "script-dialog", G_CALLBACK(on_dialog), this);
+    g_signal_connect(platform_->web_context(), "download-started", G_CALLBACK(on_download),
+                     this);
+  }
+
+  // The outside opener only records what it was asked to open.
+  static std::unique_ptr<gtk::GtkPlatform> start_platform(std::vector<std::string>& opened) {
+    Result<std::unique_ptr<gtk::GtkPlatform>> created = gtk::GtkPlatform::create(
+        [&opened](const std::string& address) { opened.push_back(address); });
+    if (!created) {
+      std::cerr << "page tests: " << created.error().diagnostic() << "\n";
+      std::abort();
+    }
+    return std::move(created).value();
+  }
+
+  static gboolean on_report(WebKitUserContentManager*, JSCValue* value,
+                            WebKitScriptMessageReply* reply, gpointer data) {
+    auto* self = static_cast<Harness*>(data);
+    self->violations.push_back(text_of(value, "kind") + ": " + text_of(value, "text"));
+    gtk::GObjectPtr<JSCValue> nothing(jsc_value_new_undefined(jsc_value_get_context(value)));
+    webkit_script_message_reply_return_value(reply, nothing.get());
+    return TRUE;
+  }
+
+  static std::string text_of(JSCValue* object, const char* name) {
+    gtk::GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+    if (!value) return "";
+    gtk::GCharPtr text(jsc_value_to_string(value.get()));
+    return text.get() ? text.get() : "";
+  }
+
+  static gboolean on_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    auto* self = static_cast<Harness*>(data);
+    self->alerts.push_back(webkit_script_dialog_get_message(dialog));
+    if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    }
+    return TRUE;  // answered here: no dialog ever blocks a test
+  }
+
+  static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    static_cast<Harness*>(data)->downloads.push_back(webkit_uri_request_get_uri(request));
+  }
+
+  Config config_ = make_config();
+  std::unique_ptr<gtk::GtkPlatform> platform_;
+  PageBridge bridge_;
+  std::ostringstream server_log_;
+  std::unique_ptr<PageServer> server_;
+  gtk::AppWindow* window_ = nullptr;
+};
+
+std::string address_of(std::string_view page) {
+  if (page.find(':') != std::string_view::npos) return std::string(page);
+  while (page.starts_with('/')) page.remove_prefix(1);
+  if (page.empty()) return std::string(kAppOrigin);
+  return std::string(kAppOrigin) + "/" + std::string(page);
+}
+
+std::string without_fragment(std::string_view address) {
+  return std::string(address.substr(0, address.find('#')));
+}
+
+void append_utf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string decode_json_text(std::string_view json) {
+  if (json.size() < 2 || json.front() != '"' || json.back() != '"') return std::string(json);
+  std::string out;
+  for (size_t i = 1; i + 1 < json.size(); ++i) {
+    char c = json[i];
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    char escape = json[++i];
+    switch (escape) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'u': {
+        auto code = static_cast<unsigned>(std::stoul(std::string(json.substr(i + 1, 4)), nullptr, 16));
+        i += 4;
+        bool high_surrogate = code >= 0xD800 && code < 0xDC00;
+        if (high_surrogate && json.substr(i + 1, 2) == "\\u") {
+          auto low = static_cast<unsigned>(std::stoul(std::string(json.substr(i + 3, 4)), nullptr, 16));
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          i += 6;
+        }
+        append_utf8(out, code);
+        break;
+      }
+      default: out += escape;  // \" \\ \/
+    }
+  }
+  return out;
+}
+
+const AssetStore& PageTest::assets() const { return builtin_assets(); }
+
+void PageTest::SetUp() {
+  Harness& harness = Harness::get();
+  harness.reset(assets());
+  gtk::AppWindow& window = harness.window();
+  if (window.is_zoomed()) window.unzoom();
+  ASSERT_TRUE(gtk::load_and_wait(web_view(), "about:blank", kLoadTimeout));
+  set_window_size(kDefaultSize.width, kDefaultSize.height);
+  harness.reset(assets());
+}
+
+void PageTest::TearDown() {
+  // Reports still on their way from the page arrive before the last look.
+  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
+  gtk::spin_for(milliseconds(20));
+  for (const std::string& problem : Harness::get().violations) {
+    ADD_FAILURE() << "page reported " << problem;
+  }
+}
+
+void PageTest::load(std::string_view page) {
+  std::string address = address_of(page);
+  const char* current = webkit_web_view_get_uri(web_view());
+  if (current && without_fragment(current) == without_fragment(address) && current != address) {
+    // Only the fragment differs: start from a blank page so that this is a full load.
+    ASSERT_TRUE(gtk::load_and_wait(web_view(), "about:blank", kLoadTimeout));
+  }
+  Status loaded = gtk::load_and_wait(web_view(), address, kLoadTimeout);
+  ASSERT_TRUE(loaded) << loaded.error().message();
+}
+
+std::string PageTest::eval_json(std::string_view script) {
+  Result<std::string> value = gtk::run_script(web_view(), std::string(script), kScriptTimeout);
+  if (!value) {
+    ADD_FAILURE() << "script failed: " << value.error().message() << "\n  in: " << script;
+    return "null";
+  }
+  return value.value();
+}
+
+std::string PageTest::eval_async_json(std::string_view body) {
+  Result<std::string> value =
+      gtk::run_async_function(web_view(), std::string(body), kScriptTimeout);
+  if (!value) {
+    ADD_FAILURE() << "script failed: " << value.error().message() << "\n  in: " << body;
+    return "null";
+  }
+  return value.value();
+}
+
+bool PageTest::wait_for(std::string_view script, milliseconds timeout) {
+  std::string check = "!!(" + std::string(script) + ")";
+  bool met = gtk::spin_until(
+      [&] {
+        Result<std::string> value = gtk::run_script(web_view(), check, kScriptTimeout);
+        return value && value.value() == "true";
+      },
+      timeout);
+  if (!met) ADD_FAILURE() << "timed out waiting for: " << script;
+  return met;
+}
+
+bool PageTest::wait_until(const std::function<bool()>& done, milliseconds timeout) {
+  return gtk::spin_until(done, timeout);
+}
+
+void PageTest::click(std::string_view selector) {
+  // Where a user would click: the centre of the element once it is scrolled into view.
+  std::string target = eval(
+      "(function () {"
+      "  var el = document.querySelector(" + json_string(selector) + ");"
+      "  if (!el) return 'no element';"
+      "  el.scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});"
+      "  var r = el.getBoundingClientRect();"
+      "  if (!r.width || !r.height) return 'not shown';"
+      "  var x = r.left + r.width / 2, y = r.top + r.height / 2;"
+      "  var hit = document.elementFromPoint(x, y);"
+      "  if (!hit || (hit !== el && !el.contains(hit)))"
+      "    return 'covered by ' + (hit ? hit.outerHTML.slice(0, 120) : 'nothing');"
+      "  return Math.round(x) + ',' + Math.round(y);"
+      "})()");
+  int x = 0, y = 0;
+  if (std::sscanf(target.c_str(), "%d,%d", &x, &y) != 2) {
+    ADD_FAILURE() << "cannot click " << selector << ": " << target;
+    return;
+  }
+  GtkWidget* view = GTK_WIDGET(web_view());
+  GtkWidget* toplevel = gtk_widget_get_toplevel(view);
+  gtk_window_present(GTK_WINDOW(toplevel));
+  int in_window_x = 0, in_window_y = 0, origin_x = 0, origin_y = 0;
+  gtk_widget_translate_coordinates(view, toplevel, x, y, &in_window_x, &in_window_y);
+  gdk_window_get_origin(gtk_widget_get_window(toplevel), &origin_x, &origin_y);
+
+  int before = eval<int>("__tavixHarness.releases()");
+  click_on_screen(origin_x + in_window_x, origin_y + in_window_y);
+  std::string released = "__tavixHarness.releases() > " + std::to_string(before);
+  if (!wait_for(released)) ADD_FAILURE() << "the click on " << selector << " never arrived";
+}
+
+void PageTest::press_keys(std::string_view accelerator) {
+  gtk_window_present(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(web_view()))));
+  int before = eval<int>("__tavixHarness.keyups()");
+  test::press_keys(accelerator);
+  if (!wait_for("__tavixHarness.keyups() > " + std::to_string(before))) {
+    ADD_FAILURE() << "the keys " << accelerator << " never arrived";
+  }
+}
+
+void PageTest::advance_ms(int ms) { eval("__tavixHarness.advance(" + std::to_string(ms) + ")"); }
+
+void PageTest::set_window_size(int width, int height) {
+  gtk_window_resize(Harness::get().window().gtk_window(), width, height);
+  std::string sized = "innerWidth === " + std::to_string(width) +
+                      " && innerHeight === " + std::to_string(height);
+  wait_for(sized);
+}
+
+const std::vector<std::string>& PageTest::alerts() const { return Harness::get().alerts; }
+
+std::vector<std::string> PageTest::take_violations() {
+  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
+  gtk::spin_for(milliseconds(20));
+  return std::exchange(Harness::get().violations, {});
+}
+
+const std::vector<std::string>& PageTest::opened_urls() const { return Harness::get().opened; }
+
+const std::vector<std::string>& PageTest::refused_downloads() const {
+  return Harness::get().downloads;
+}
+
+std::string PageTest::server_log() const { return Harness::get().server_log(); }
+
+std::string PageTest::current_url() const {
+  const char* uri = webkit_web_view_get_uri(web_view());
+  return uri ? uri : "";
+}
+
+WebKitWebView* PageTest::web_view() const { return Harness::get().window().web_view(); }
+
+}  // namespace tavix::test

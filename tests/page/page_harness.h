@@ -1,0 +1,115 @@
+// Page tests: the product's pages in the real WebKit web view, served by the real page server
+// with the real policy, in a window on a private X display with a window manager (the test
+// program starts both; no display is needed).
+//
+//   class LoginPageTest : public tavix::test::PageTest {};
+//
+//   TEST_F(LoginPageTest, CountdownRunsForSixtySeconds) {
+//     load("client/login.html#register");        // any page or console view; waits for load
+//     click("#sendCode");                          // real pointer events at the element's centre
+//     EXPECT_EQ(eval("document.querySelector('#sendCode').textContent"), "60s");
+//     advance_ms(60000);                           // page timers run on a virtual clock
+//     EXPECT_EQ(eval<bool>("document.querySelector('#sendCode').disabled"), false);
+//     EXPECT_THAT(alerts(), ElementsAre("✅ 验证码已发送"));   // every alert, in order
+//   }
+//
+// eval<T>(script) returns the script's completion value as std::string (JSON text for
+// anything but a string), bool, int or double; eval_async<T>(body) awaits an async function
+// body. set_window_size(w, h) sizes the window's content (the viewport); opened_urls() lists
+// what the outside opener was asked to open (nothing is launched); refused_downloads() lists
+// downloads the shell refused. Any policy violation or script error fails the test unless the
+// test takes it with take_violations(). Page timers (setTimeout, setInterval, Date) move only
+// with advance_ms(). Each test starts on a blank page at 1440 × 900 with empty records.
+// Tests for the harness itself use FixturePageTest, which serves tests/page/fixtures/.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/asset_store.h"
+
+namespace tavix::test {
+
+// The store built from tests/page/fixtures/.
+const AssetStore& fixture_assets();
+
+class PageTest : public ::testing::Test {
+ protected:
+  using milliseconds = std::chrono::milliseconds;
+
+  // The store pages come from: the client's built-in pages unless a fixture overrides it.
+  virtual const AssetStore& assets() const;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // A page path such as "client/dashboard.html#pay" ("" is the bare origin) or a full address.
+  void load(std::string_view page);
+  template <class T = std::string>
+  T eval(std::string_view script) {
+    return converted<T>(eval_json(script));
+  }
+  template <class T = std::string>
+  T eval_async(std::string_view body) {
+    return converted<T>(eval_async_json(body));
+  }
+  // Turns the main loop until the script is truthy; false (and a failure) on timeout.
+  bool wait_for(std::string_view script, milliseconds timeout = milliseconds(5000));
+  // Turns the main loop until `done()` holds; false on timeout.
+  bool wait_until(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
+
+  void click(std::string_view selector);
+  // Types a key chord into whatever has the focus, e.g. "<Control>v".
+  void press_keys(std::string_view accelerator);
+  void advance_ms(int ms);
+  void set_window_size(int width, int height);
+
+  const std::vector<std::string>& alerts() const;
+  std::vector<std::string> take_violations();
+  const std::vector<std::string>& opened_urls() const;
+  const std::vector<std::string>& refused_downloads() const;
+  // What the page server wrote (its ".html" fallback lines) during this test.
+  std::string server_log() const;
+  std::string current_url() const;
+  WebKitWebView* web_view() const;
+
+ private:
+  std::string eval_json(std::string_view script);
+  std::string eval_async_json(std::string_view body);
+
+  template <class T>
+  static T converted(const std::string& json);
+};
+
+class FixturePageTest : public PageTest {
+ protected:
+  const AssetStore& assets() const override { return fixture_assets(); }
+};
+
+// A JSON string literal decoded to UTF-8; other JSON text comes back as it is.
+std::string decode_json_text(std::string_view json);
+
+template <>
+inline std::string PageTest::converted<std::string>(const std::string& json) {
+  return decode_json_text(json);
+}
+template <>
+inline bool PageTest::converted<bool>(const std::string& json) {
+  return json == "true";
+}
+template <>
+inline int PageTest::converted<int>(const std::string& json) {
+  return static_cast<int>(std::strtol(json.c_str(), nullptr, 10));
+}
+template <>
+inline double PageTest::converted<double>(const std::string& json) {
+  return std::strtod(json.c_str(), nullptr);
+}
+
+}  // namespace tavix::test

@@ -1,0 +1,107 @@
+#include "virtual_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace tavix::test {
+namespace {
+
+// Runs `argv` as a child that dies with this process and writes nowhere. Descriptors without
+// close-on-exec stay open in the child.
+pid_t spawn_quietly(std::vector<std::string> argv) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  int null = open("/dev/null", O_RDWR);
+  dup2(null, STDIN_FILENO);
+  dup2(null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// Xvfb writes its display number, then a newline, to the descriptor it was given.
+std::string read_display_number(int fd) {
+  std::string number;
+  pollfd watch{fd, POLLIN, 0};
+  while (poll(&watch, 1, 10000) > 0) {
+    char c;
+    if (read(fd, &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  return number;
+}
+
+bool window_manager_running(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (!display) return false;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, remaining;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                     &format, &count, &remaining, &data);
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return count == 1;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
+  std::unique_ptr<VirtualDisplay> display(new VirtualDisplay);
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return Error::Setup("pipe failed");
+  std::string geometry =
+      std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+  display->server_ = spawn_quietly({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen",
+                                    "0", geometry, "-nolisten", "tcp"});
+  close(pipe_fds[1]);
+  std::string number = read_display_number(pipe_fds[0]);
+  close(pipe_fds[0]);
+  if (number.empty()) return Error::Setup("Xvfb did not start (is the xvfb package installed?)");
+  display->name_ = ":" + number;
+  setenv("DISPLAY", display->name_.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+
+  // The window manager keeps its log under the cache directory: one of its own, not the home.
+  char cache_template[] = "/tmp/tavix-openbox-XXXXXX";
+  if (const char* cache = mkdtemp(cache_template)) display->wm_cache_ = cache;
+  display->window_manager_ =
+      spawn_quietly({"env", "XDG_CACHE_HOME=" + display->wm_cache_, "openbox", "--sm-disable"});
+  for (int tries = 0; tries < 400; ++tries) {
+    if (window_manager_running(display->name_)) return display;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return Error::Setup("openbox did not start (is the openbox package installed?)");
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  stop(window_manager_);
+  stop(server_);
+  if (!wm_cache_.empty()) std::filesystem::remove_all(wm_cache_);
+}
+
+}  // namespace tavix::test

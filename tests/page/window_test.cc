@@ -1,0 +1,166 @@
+// The client's own window, started as the program starts it, under a real window manager.
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/startup.h"
+#include "app/window_placement.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/wait.h"
+#include "page_harness.h"
+#include "x_desktop.h"
+
+namespace tavix::test {
+namespace {
+
+using gtk::milliseconds;
+
+class ClientWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto created = gtk::GtkPlatform::create();
+    ASSERT_TRUE(created);
+    platform_ = std::move(created).value();
+    application_ =
+        std::make_unique<Application>(*platform_, make_config(), builtin_assets(), log_);
+    ASSERT_TRUE(application_->start());
+    window_ = platform_->window("main");
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << "never maximised";
+  }
+
+  void TearDown() override {
+    application_.reset();
+    platform_.reset();
+  }
+
+  bool settle(const std::function<bool()>& done) {
+    return gtk::spin_until(done, milliseconds(5000));
+  }
+
+  GdkRectangle frame() const {
+    GdkRectangle extents{};
+    gdk_window_get_frame_extents(gdk_native(), &extents);
+    return extents;
+  }
+  GdkWindow* gdk_native() const { return gtk_widget_get_window(GTK_WIDGET(window_->gtk_window())); }
+  Size content_size() const {
+    return {gdk_window_get_width(gdk_native()), gdk_window_get_height(gdk_native())};
+  }
+
+  std::ostringstream log_;
+  std::unique_ptr<gtk::GtkPlatform> platform_;
+  std::unique_ptr<Application> application_;
+  gtk::AppWindow* window_ = nullptr;
+};
+
+TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
+  // The frame covers the whole screen (its borders may lie just outside it), and the content
+  // takes all of it but the title bar.
+  auto fills_screen = [&] {
+    GdkRectangle f = frame();
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk_native(), &x, &y);
+    return f.x <= 0 && f.y <= 0 && f.x + f.width >= 2560 && f.y + f.height >= 1600 && x == 0 &&
+           content_size().width == 2560 && y + content_size().height == 1600;
+  };
+  EXPECT_TRUE(settle(fills_screen)) << frame().x << "," << frame().y << " " << frame().width
+                                    << "x" << frame().height;
+  EXPECT_EQ(shown_title(window_->gtk_window()), "TAVIX 智能获客系统 v3.3.0");
+  EXPECT_TRUE(settle([&] { return is_active_window(window_->gtk_window()); }));
+  EXPECT_EQ(log_.str(), "");
+}
+
+TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
+  window_->unzoom();
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && content_size() == Size{1440, 900}; }));
+  Point expected = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
+  EXPECT_TRUE(settle([&] { return frame().x == expected.x && frame().y == expected.y; }))
+      << "frame at " << frame().x << "," << frame().y << " " << frame().width << "x"
+      << frame().height;
+}
+
+TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
+  window_->unzoom();
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && content_size() == Size{1440, 900}; }));
+  request_user_resize(window_->gtk_window(), {800, 500});
+  EXPECT_TRUE(settle([&] { return content_size() == Size{1280, 720}; }))
+      << content_size().width << "x" << content_size().height;
+}
+
+TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {
+  WebKitWebView* view = window_->web_view();
+  ASSERT_TRUE(settle([&] { return !webkit_web_view_is_loading(view); }));
+  std::string landing = builtin_assets().get("/index.html").value_or("");
+  std::smatch title;
+  ASSERT_TRUE(std::regex_search(landing, title, std::regex("<title>([^<]*)</title>")));
+  Result<std::string> shown = gtk::run_script(view, "document.title", milliseconds(5000));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown.value(), "\"" + title[1].str() + "\"");
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(view)).rfind("app://localhost", 0), 0u);
+}
+
+TEST_F(ClientWindowTest, RunEndsWhenTheLastWindowCloses) {
+  g_timeout_add(200, [](gpointer window) {
+    gtk_window_close(static_cast<GtkWindow*>(window));
+    return G_SOURCE_REMOVE;
+  }, window_->gtk_window());
+  platform_->run();
+  EXPECT_FALSE(platform_->window("main"));
+}
+
+TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
+  g_timeout_add(200, [](gpointer) {
+    press_keys("<Control>q");
+    return G_SOURCE_REMOVE;
+  }, nullptr);
+  platform_->run();
+  EXPECT_FALSE(platform_->window("main"));
+}
+
+TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
+  auto platform = gtk::GtkPlatform::create();
+  ASSERT_TRUE(platform);
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  std::ostringstream log;
+  Application application(*platform.value(), make_config(), builtin_assets(), log);
+  ASSERT_TRUE(application.start());
+  gboolean dark = TRUE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+  EXPECT_FALSE(dark);
+}
+
+// The Edit items act on the web view's focused field, through their shortcuts.
+TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
+  auto platform = gtk::GtkPlatform::create();
+  ASSERT_TRUE(platform);
+  Config config = make_config();
+  std::ostringstream log;
+  PageServer server(fixture_assets(), config.security, log);
+  platform.value()->install_menu(application_menu(config.package, config.packaging, "TAVIX"));
+  WebContent content{[&](std::string_view url) { return server.handle(url); }, {}, {}};
+  ASSERT_TRUE(platform.value()->create_window(config.windows.front(), content, "about:blank"));
+  gtk::AppWindow* window = platform.value()->window("main");
+  WebKitWebView* view = window->web_view();
+  ASSERT_TRUE(gtk::load_and_wait(view, "app://localhost/editing.html", milliseconds(20000)));
+  ASSERT_TRUE(gtk::spin_until([&] { return is_active_window(window->gtk_window()); },
+                              milliseconds(5000)));
+
+  auto run = [&](const char* script) {
+    Result<std::string> value = gtk::run_script(view, script, milliseconds(5000));
+    return value ? value.value() : value.error().message();
+  };
+  run("document.getElementById('from').select()");
+  press_keys("<Control>c");
+  gtk::spin_for(milliseconds(200));
+  run("document.getElementById('to').focus()");
+  press_keys("<Control>v");
+  EXPECT_TRUE(gtk::spin_until(
+      [&] { return run("document.getElementById('to').value") == "\"13800138000\""; },
+      milliseconds(5000)))
+      << run("document.getElementById('to').value");
+}
+
+}  // namespace
+}  // namespace tavix::test

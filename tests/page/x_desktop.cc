@@ -1,0 +1,90 @@
+#include "x_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+#include <vector>
+
+namespace tavix::test {
+namespace {
+
+Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+Window xid(GtkWindow* window) {
+  return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window)));
+}
+
+Atom atom(const char* name) { return XInternAtom(x_display(), name, False); }
+
+// The raw bytes of a window property, at most `longs` 32-bit units of it.
+std::string property(Window window, const char* name, long longs) {
+  Atom type;
+  int format;
+  unsigned long count = 0, remaining;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(x_display(), window, atom(name), 0, longs, False, AnyPropertyType, &type,
+                     &format, &count, &remaining, &data);
+  std::string bytes;
+  if (data) {
+    size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+    bytes.assign(reinterpret_cast<char*>(data), count * unit);
+    XFree(data);
+  }
+  return bytes;
+}
+
+void send_key(Display* display, KeySym symbol, bool down) {
+  XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
+}
+
+}  // namespace
+
+void click_on_screen(int x, int y) {
+  Display* display = x_display();
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+void press_keys(std::string_view accelerator) {
+  guint key = 0;
+  GdkModifierType modifiers{};
+  gtk_accelerator_parse(std::string(accelerator).c_str(), &key, &modifiers);
+  std::vector<KeySym> held;
+  if (modifiers & GDK_CONTROL_MASK) held.push_back(XK_Control_L);
+  if (modifiers & GDK_SHIFT_MASK) held.push_back(XK_Shift_L);
+  if (modifiers & GDK_MOD1_MASK) held.push_back(XK_Alt_L);
+  Display* display = x_display();
+  for (KeySym symbol : held) send_key(display, symbol, true);
+  send_key(display, key, true);
+  send_key(display, key, false);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) send_key(display, *it, false);
+  XFlush(display);
+}
+
+std::string shown_title(GtkWindow* window) { return property(xid(window), "_NET_WM_NAME", 1024); }
+
+bool is_active_window(GtkWindow* window) {
+  std::string active = property(DefaultRootWindow(x_display()), "_NET_ACTIVE_WINDOW", 1);
+  return active.size() == sizeof(long) &&
+         *reinterpret_cast<const long*>(active.data()) == static_cast<long>(xid(window));
+}
+
+void request_user_resize(GtkWindow* window, Size size) {
+  Display* display = x_display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid(window);
+  event.xclient.message_type = atom("_NET_MOVERESIZE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (1 << 10) | (1 << 11) | (2 << 12);  // width and height, by a user
+  event.xclient.data.l[3] = size.width;
+  event.xclient.data.l[4] = size.height;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+}  // namespace tavix::test

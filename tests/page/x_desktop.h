@@ -1,0 +1,27 @@
+// The desktop as the X server sees it, for page and window tests: real input through the test
+// extension (the pointer moves, buttons and keys go down and up as if a user did it), and the
+// window manager's view of a window. No X types leak out of here.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/config.h"
+
+namespace tavix::test {
+
+// A left click at a point of the screen.
+void click_on_screen(int x, int y);
+// A key chord in GTK's accelerator notation, e.g. "<Control>c" or "<Control><Shift>z".
+void press_keys(std::string_view accelerator);
+
+// The title the window manager shows (_NET_WM_NAME).
+std::string shown_title(GtkWindow* window);
+// Whether the window manager has made this window the active one.
+bool is_active_window(GtkWindow* window);
+// Asks the window manager for a new content size, as a user dragging an edge does.
+void request_user_resize(GtkWindow* window, Size size);
+
+}  // namespace tavix::test
