@@ -80,8 +80,16 @@ int snapshot(const std::string& address, int width, int height, const std::strin
     std::cerr << "tavix-snapshot: " << loaded.error().message() << "\n";
     return 1;
   }
-  (void)gtk::run_async_function(view, "await document.fonts.ready; return true;",
-                                milliseconds(10000));
+  // Fonts, then the finite animations a view opens with (fades, transitions), so the picture
+  // shows the page at rest.
+  (void)gtk::run_async_function(
+      view,
+      "await document.fonts.ready;"
+      "await Promise.all(document.getAnimations()"
+      "  .filter(a => a.effect && a.effect.getComputedTiming().endTime !== Infinity)"
+      "  .map(a => a.finished.catch(() => {})));"
+      "return true;",
+      milliseconds(10000));
   gtk::spin_for(milliseconds(500));  // let the last frame reach the screen
 
   cairo_surface_t* surface = nullptr;

@@ -20,7 +20,8 @@ std::string_view harness_script() {
   });
 
   var releases = 0, keyups = 0;
-  window.addEventListener('mouseup', function () { releases++; }, true);
+  // Pointer events reach disabled controls too, where mouse events do not.
+  window.addEventListener('pointerup', function () { releases++; }, true);
   window.addEventListener('keyup', function () { keyups++; }, true);
 
   var RealDate = Date;

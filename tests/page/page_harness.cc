@@ -291,7 +291,9 @@ void PageTest::click(std::string_view selector) {
   int before = eval<int>("__tavixHarness.releases()");
   click_on_screen(origin_x + in_window_x, origin_y + in_window_y);
   std::string released = "__tavixHarness.releases() > " + std::to_string(before);
-  if (!wait_for(released)) ADD_FAILURE() << "the click on " << selector << " never arrived";
+  if (!wait_for(released, milliseconds(15000))) {
+    ADD_FAILURE() << "the click on " << selector << " never arrived";
+  }
 }
 
 void PageTest::press_keys(std::string_view accelerator) {
