@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "gtk/menu_bar.h"
+extern "C" {
+#include "icon_resources.h"
+}
 #include "gtk/scheme_reply.h"
 #include "gtk/webkit_compat.h"
 
@@ -17,6 +20,20 @@ void open_with_default_handler(const std::string& address) {
   g_app_info_launch_default_for_uri_async(address.c_str(), nullptr, nullptr, nullptr, nullptr);
 }
 
+// Every window of the application takes the icon in the sizes the desktop may ask for.
+void install_window_icon() {
+  tavix_icons_register_resource();
+  GList* icons = nullptr;
+  for (const char* size : {"32x32", "128x128", "256x256"}) {
+    const std::string path = std::string("/cn/korvane/tavix/icons/") + size + ".png";
+    if (GdkPixbuf* icon = gdk_pixbuf_new_from_resource(path.c_str(), nullptr)) {
+      icons = g_list_append(icons, icon);
+    }
+  }
+  gtk_window_set_default_icon_list(icons);
+  g_list_free_full(icons, g_object_unref);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
@@ -24,6 +41,7 @@ Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
     const char* display = g_getenv("DISPLAY");
     return Error::Window(std::string("cannot open display: ") + (display ? display : ""));
   }
+  install_window_icon();
   return std::unique_ptr<GtkPlatform>(new GtkPlatform(std::move(opener)));
 }
 

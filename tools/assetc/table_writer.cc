@@ -22,7 +22,7 @@ void write_literal(std::string_view bytes, std::ostream& out) {
 }
 
 // A C++ string literal that reads as the text where it is plain ASCII.
-std::string quoted(std::string_view text) {
+std::string cpp_literal(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
@@ -64,7 +64,7 @@ void write_store_source(const AssetBundle& bundle, std::string_view function, st
       out << "constexpr HashSource kHashes" << i << "[] = {\n";
       for (const PageHash& h : assets[i].hashes) {
         out << "    {" << kind_name(h.kind) << ", " << (h.for_attribute ? "true" : "false")
-            << ", " << quoted(h.text) << "sv},\n";
+            << ", " << cpp_literal(h.text) << "sv},\n";
       }
       out << "};\n";
     }
@@ -74,7 +74,7 @@ void write_store_source(const AssetBundle& bundle, std::string_view function, st
   out << "constexpr AssetEntry kEntries[] = {\n";
   if (assets.empty()) out << "    {\"\"sv, \"\"sv, {}},  // an empty directory: no key is empty\n";
   for (size_t i = 0; i < assets.size(); ++i) {
-    out << "    {" << quoted(assets[i].key) << "sv, kData" << i << ", ";
+    out << "    {" << cpp_literal(assets[i].key) << "sv, kData" << i << ", ";
     if (assets[i].hashes.empty()) {
       out << "{}";
     } else {
