@@ -117,8 +117,7 @@ TEST_F(DownloadPageTest, LinksLeadToTheirPages) {
   EXPECT_EQ(current_url(), "app://localhost/download.html");
 
   click("header a");
-  EXPECT_TRUE(wait_for("location.pathname === '/index.html' && "
-                       "document.readyState === 'complete'"));
+  EXPECT_TRUE(wait_for_page("/index.html"));
 }
 
 TEST_F(DownloadPageTest, CardsAndStepsStackAt860) {

@@ -106,8 +106,7 @@ TEST_F(HarnessTest, OrdinaryLinksNavigateInsideTheWindow) {
   for (const char* link : {"#inside", "#insideBlank"}) {
     load("links.html");
     click(link);
-    EXPECT_TRUE(wait_for("location.pathname === '/policy.html' && document.readyState === "
-                         "'complete'"))
+    EXPECT_TRUE(wait_for_page("/policy.html"))
         << link;
   }
   EXPECT_THAT(opened_urls(), IsEmpty());

@@ -169,8 +169,7 @@ TEST_F(LandingPageTest, LinksLeadToTheirPages) {
   EXPECT_EQ(current_url(), "app://localhost/index.html");
 
   click(".hero-cta .btn-ghost-w");
-  EXPECT_TRUE(wait_for("location.pathname === '/download.html' && "
-                       "document.readyState === 'complete'"));
+  EXPECT_TRUE(wait_for_page("/download.html"));
 }
 
 TEST_F(LandingPageTest, BreakpointsAt1100And760) {

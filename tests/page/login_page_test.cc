@@ -57,8 +57,7 @@ class LoginPageTest : public PageTest {
     return !eval<bool>(std::string("document.querySelector('") + button + "').disabled");
   }
   bool reached_console() {
-    return wait_for("location.pathname === '/client/dashboard.html' && "
-                    "document.readyState === 'complete'");
+    return wait_for_page("/client/dashboard.html");
   }
 };
 
@@ -71,8 +70,7 @@ TEST_F(LoginPageTest, LandingSignUpOpensTheSignInPane) {
                       "links.length"),
             1);
   click("#signUpUnderTest");
-  ASSERT_TRUE(wait_for("location.pathname === '/client/login.html' && "
-                       "document.readyState === 'complete'"));
+  ASSERT_TRUE(wait_for_page("/client/login.html"));
   EXPECT_EQ(current_url(), kLogin);
   EXPECT_EQ(form(), "paneLogin 登录");
 }

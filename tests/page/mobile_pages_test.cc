@@ -66,7 +66,7 @@ class MobilePageTest : public PageTest {
     for (const ConsoleLink& link : links) {
       load(page);
       click_labelled(link.anchors, link.label);
-      ASSERT_TRUE(arrived("location.pathname === '/client/dashboard.html'")) << link.label;
+      ASSERT_TRUE(wait_for_page("/client/dashboard.html")) << link.label;
       EXPECT_EQ(eval("Array.prototype.map.call(document.querySelectorAll('.page.on'),"
                      "    function (s) { return s.id; }).join()"),
                 std::string("p-") + link.view)

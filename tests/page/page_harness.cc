@@ -257,6 +257,12 @@ bool PageTest::wait_for(std::string_view script, milliseconds timeout) {
   return met;
 }
 
+bool PageTest::wait_for_page(std::string_view path, milliseconds timeout) {
+  return wait_for("location.pathname === " + json_string(path) +
+                      " && document.readyState === 'complete'",
+                  timeout);
+}
+
 bool PageTest::wait_until(const std::function<bool()>& done, milliseconds timeout) {
   return gtk::spin_until(done, timeout);
 }

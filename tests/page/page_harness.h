@@ -13,6 +13,7 @@
 //     EXPECT_THAT(alerts(), ElementsAre("✅ 验证码已发送"));   // every alert, in order
 //   }
 //
+// wait_for_page("/client/dashboard.html") waits for a navigation a click started.
 // eval<T>(script) returns the script's completion value as std::string (JSON text for
 // anything but a string), bool, int or double; eval_async<T>(body) awaits an async function
 // body. set_window_size(w, h) sizes the window's content (the viewport); opened_urls() lists
@@ -61,6 +62,8 @@ class PageTest : public ::testing::Test {
   }
   // Turns the main loop until the script is truthy; false (and a failure) on timeout.
   bool wait_for(std::string_view script, milliseconds timeout = milliseconds(5000));
+  // Turns the main loop until the document at `path` (e.g. "/client/login.html") has loaded.
+  bool wait_for_page(std::string_view path, milliseconds timeout = milliseconds(15000));
   // Turns the main loop until `done()` holds; false on timeout.
   bool wait_until(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
 
