@@ -114,8 +114,10 @@ TEST_F(LandingPageTest, QuestionsOpenAndCloseIndependently) {
 
   click(".faq:nth-child(2) .q");
   EXPECT_EQ(open_questions(), "1,2");
-  EXPECT_TRUE(wait_for("getComputedStyle(document.querySelector('.faq:nth-child(2) .ar'))"
-                       ".transform.startsWith('matrix(-1')"));
+  // The arrow turns over a short transition; its end state is what a user is left with.
+  EXPECT_TRUE(eval<bool>("var ar = document.querySelector('.faq:nth-child(2) .ar');"
+                         "ar.getAnimations().forEach(a => a.finish());"
+                         "getComputedStyle(ar).transform.startsWith('matrix(-1')"));
 
   click(".faq:nth-child(1) .a b");  // inside the text of an open answer
   EXPECT_EQ(open_questions(), "2");
