@@ -2,8 +2,6 @@
 // its links lead, and its 860px breakpoint.
 #include <gmock/gmock.h>
 
-#include <sstream>
-
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -23,14 +21,6 @@ class DownloadPageTest : public PageTest {
     load("download.html");
   }
 
-  std::string texts(std::string_view selector) {
-    return eval("[...document.querySelectorAll('" + std::string(selector) +
-                "')].map(e => e.innerText.trim()).join(' | ')");
-  }
-  std::string hrefs(std::string_view selector) {
-    return eval("[...document.querySelectorAll('" + std::string(selector) +
-                "')].map(e => e.getAttribute('href')).join(' | ')");
-  }
   std::string style_of(std::string_view selector, std::string_view property) {
     return eval("getComputedStyle(document.querySelector('" + std::string(selector) + "'))." +
                 std::string(property));
@@ -103,18 +93,13 @@ TEST_F(DownloadPageTest, LinksLeadToTheirPages) {
   for (const Case& c : cases) EXPECT_EQ(hrefs(c.selector), c.targets) << c.selector;
 
   // Every link inside the window but the package reaches a stored page.
-  std::string inside = eval(
-      "[...document.links].filter(a => a.origin === location.origin && !a.hasAttribute("
-      "'download')).map(a => a.pathname).join(' ')");
-  std::istringstream links(inside);
-  for (std::string path; links >> path;) EXPECT_TRUE(assets().get(path)) << path;
+  for (const std::string& link : in_window_links()) {
+    EXPECT_TRUE(assets().get(link.substr(0, link.find('#')))) << link;
+  }
   // The package is a plain relative link whose empty download attribute starts the download.
   EXPECT_EQ(eval("document.querySelector('a[download]').getAttribute('download')"), "");
 
-  EXPECT_EQ(eval("document.querySelector('footer a[target=_blank]').rel"), "noopener nofollow");
-  click("footer a[target=_blank]");
-  EXPECT_THAT(opened_urls(), ElementsAre("https://beian.miit.gov.cn/"));
-  EXPECT_EQ(current_url(), "app://localhost/download.html");
+  expect_opens_outside("footer a[target=_blank]", "https://beian.miit.gov.cn/");
 
   click("header a");
   EXPECT_TRUE(wait_for_page("/index.html"));

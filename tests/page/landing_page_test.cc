@@ -1,15 +1,11 @@
 // The landing page in the real engine: its regions and the texts that carry its structure, the
 // question toggles, where its links lead, and its two breakpoints.
-#include <gmock/gmock.h>
-
-#include <sstream>
+#include <gtest/gtest.h>
 
 #include "page_harness.h"
 
 namespace tavix::test {
 namespace {
-
-using ::testing::ElementsAre;
 
 class LandingPageTest : public PageTest {
  protected:
@@ -18,15 +14,6 @@ class LandingPageTest : public PageTest {
     load("index.html");
   }
 
-  // The rendered texts of every element the selector matches, joined by " | ".
-  std::string texts(std::string_view selector) {
-    return eval("[...document.querySelectorAll('" + std::string(selector) +
-                "')].map(e => e.innerText.trim()).join(' | ')");
-  }
-  std::string hrefs(std::string_view selector) {
-    return eval("[...document.querySelectorAll('" + std::string(selector) +
-                "')].map(e => e.getAttribute('href')).join(' | ')");
-  }
   // The distinct numbers of grid columns among the matched grids, e.g. "3" or "3,1".
   std::string columns(std::string_view selector) {
     return eval("[...new Set([...document.querySelectorAll('" + std::string(selector) +
@@ -150,11 +137,7 @@ TEST_F(LandingPageTest, LinksLeadToTheirPages) {
   for (const Case& c : cases) EXPECT_EQ(hrefs(c.selector), c.targets) << c.selector;
 
   // Every link inside the window reaches a stored page, or a section of this one.
-  std::string inside = eval(
-      "[...document.links].filter(a => a.origin === location.origin)"
-      ".map(a => a.pathname + a.hash).join(' ')");
-  std::istringstream links(inside);
-  for (std::string link; links >> link;) {
+  for (const std::string& link : in_window_links()) {
     std::string path = link.substr(0, link.find('#'));
     EXPECT_TRUE(assets().get(path)) << link;
     if (path == "/index.html" && link.size() > path.size()) {
@@ -165,10 +148,7 @@ TEST_F(LandingPageTest, LinksLeadToTheirPages) {
   EXPECT_FALSE(eval<bool>("[...document.links].some(a => a.hash === '#cmp')"));
 
   // The filing number leaves the window for the lookup site.
-  EXPECT_EQ(eval("document.querySelector('.ft-line a').rel"), "noopener nofollow");
-  click(".ft-line a");
-  EXPECT_THAT(opened_urls(), ElementsAre("https://beian.miit.gov.cn/"));
-  EXPECT_EQ(current_url(), "app://localhost/index.html");
+  expect_opens_outside(".ft-line a", "https://beian.miit.gov.cn/");
 
   click(".hero-cta .btn-ghost-w");
   EXPECT_TRUE(wait_for_page("/download.html"));

@@ -257,6 +257,37 @@ bool PageTest::wait_for(std::string_view script, milliseconds timeout) {
   return met;
 }
 
+std::string PageTest::texts(std::string_view selector) {
+  return eval("[...document.querySelectorAll(" + json_string(selector) +
+              ")].map(e => e.innerText.trim()).join(' | ')");
+}
+
+std::string PageTest::hrefs(std::string_view selector) {
+  return eval("[...document.querySelectorAll(" + json_string(selector) +
+              ")].map(e => e.getAttribute('href')).join(' | ')");
+}
+
+std::vector<std::string> PageTest::in_window_links() {
+  std::istringstream joined(eval(
+      "[...document.links].filter(a => a.origin === location.origin && "
+      "!a.hasAttribute('download')).map(a => a.pathname + a.hash).join(' ')"));
+  std::vector<std::string> links;
+  for (std::string link; joined >> link;) links.push_back(link);
+  return links;
+}
+
+void PageTest::expect_opens_outside(std::string_view selector, std::string_view address) {
+  const std::string page = current_url();
+  EXPECT_EQ(eval("document.querySelector(" + json_string(selector) + ").rel"),
+            "noopener nofollow")
+      << selector;
+  const size_t opened_before = opened_urls().size();
+  click(selector);
+  ASSERT_EQ(opened_urls().size(), opened_before + 1) << selector;
+  EXPECT_EQ(opened_urls().back(), address) << selector;
+  EXPECT_EQ(current_url(), page) << selector;
+}
+
 bool PageTest::wait_for_page(std::string_view path, milliseconds timeout) {
   return wait_for("location.pathname === " + json_string(path) +
                       " && document.readyState === 'complete'",

@@ -62,6 +62,16 @@ class PageTest : public ::testing::Test {
   }
   // Turns the main loop until the script is truthy; false (and a failure) on timeout.
   bool wait_for(std::string_view script, milliseconds timeout = milliseconds(5000));
+  // The rendered texts of every element `selector` matches, trimmed and joined by " | ".
+  std::string texts(std::string_view selector);
+  // The `href` attributes, as written, of every element `selector` matches, joined by " | ".
+  std::string hrefs(std::string_view selector);
+  // The links of this document that stay inside the window (path and fragment, in order),
+  // leaving out links that carry a `download` attribute.
+  std::vector<std::string> in_window_links();
+  // A new-window link that leaves the application: a real click hands `address` to the
+  // outside opener, the link keeps the page from its opener and the window stays where it is.
+  void expect_opens_outside(std::string_view selector, std::string_view address);
   // Turns the main loop until the document at `path` (e.g. "/client/login.html") has loaded.
   bool wait_for_page(std::string_view path, milliseconds timeout = milliseconds(15000));
   // Turns the main loop until `done()` holds; false on timeout.
