@@ -27,13 +27,15 @@ class DownloadPageTest : public PageTest {
   }
 };
 
-TEST_F(DownloadPageTest, RegionsAndBothStyleBlocksTakeEffect) {
+TEST_F(DownloadPageTest, RegionsAndStylesTakeEffect) {
   EXPECT_EQ(eval("document.title"), "下载客户端 · Korvane 智能获客系统");
   EXPECT_EQ(eval("[...document.body.children].map(e => e.tagName.toLowerCase() + "
                  "(e.className ? '.' + e.className : '')).join(' ')"),
-            "header section.dl-hero section section section section footer.ft-simple style "
-            "script");
-  // The footer's rules come from the second style block; the header, the notice box and the
+            "header section.dl-hero section section section section footer.ft-simple script");
+  // Every style block stands in the head, as HTML requires: none is left in the body.
+  EXPECT_EQ(eval<int>("document.querySelectorAll('head style').length"), 1);
+  EXPECT_EQ(eval<int>("document.querySelectorAll('body style').length"), 0);
+  // The footer's rules come from the head's style block; the header, the notice box and the
   // dark engine card take their look from inline style attributes.
   EXPECT_EQ(style_of("footer", "backgroundColor"), "rgb(15, 23, 42)");
   EXPECT_EQ(style_of(".ft-line", "display"), "flex");
