@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 namespace tavix::gtk {
@@ -64,7 +65,18 @@ std::optional<std::string> ask_renderer(EGLDisplay display) {
   return renderer;
 }
 
+// A GPU driver offers a DRM render node; without one only software GL is possible, and asking
+// for a renderer (which loads the GL driver) would cost a good part of the start-up.
+bool has_render_node() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> probe_display() {
+  if (!has_render_node()) return std::nullopt;
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return std::nullopt;
   EGLDisplay egl = egl_display(display);

@@ -13,8 +13,8 @@ namespace tavix::gtk {
 // does not.
 bool use_gpu_compositing(const std::optional<std::string>& renderer);
 
-// The GL renderer of the default display, asked once per process; nothing when no GL context
-// can be made there.
+// The GL renderer of the default display, asked once per process; nothing when the machine has
+// no GPU device or no GL context can be made there.
 const std::optional<std::string>& display_gl_renderer();
 
 }  // namespace tavix::gtk
