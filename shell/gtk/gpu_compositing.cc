@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <string_view>
 
 namespace tavix::gtk {
@@ -68,11 +67,12 @@ std::optional<std::string> ask_renderer(EGLDisplay display) {
 // A GPU driver offers a DRM render node; without one only software GL is possible, and asking
 // for a renderer (which loads the GL driver) would cost a good part of the start-up.
 bool has_render_node() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    if (entry.path().filename().string().starts_with("renderD")) return true;
-  }
-  return false;
+  GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
+  if (!devices) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(devices)) found = found || g_str_has_prefix(name, "renderD");
+  g_dir_close(devices);
+  return found;
 }
 
 std::optional<std::string> probe_display() {
