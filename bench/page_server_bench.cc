@@ -1,28 +1,91 @@
-// How long the page server takes per request: every response decompresses its file again and
-// stamps fresh nonces, so this is the cost a page load pays in the shell.
+// The page server against its floor: for every stored file, handle() of its address next to
+// BrotliDecoderDecompress of the same stored bytes into a buffer that is already there. Every
+// response decompresses its file again and stamps fresh nonces, so the floor is what a request
+// cannot avoid. Each iteration runs both, in alternating order, so a busy machine slows both
+// alike; read the "ratio" column (median handle() time over median decode time).
 #include <benchmark/benchmark.h>
+#include <brotli/decode.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/page_server.h"
 
 namespace {
 
-void ServeUrl(benchmark::State& state, const char* url) {
+using Clock = std::chrono::steady_clock;
+
+template <class Work>
+void time_into(std::vector<double>& samples, Work work) {
+  const Clock::time_point start = Clock::now();
+  work();
+  samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+}
+
+double median(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+  std::nth_element(samples.begin(), middle, samples.end());
+  return *middle;
+}
+
+void HandleAgainstDecode(benchmark::State& state, const tavix::AssetEntry& entry) {
   const tavix::Config config = tavix::make_config();
   std::ostringstream log;
   const tavix::PageServer server(tavix::builtin_assets(), config.security, log);
-  for (auto _ : state) {
-    auto response = server.handle(url);
-    benchmark::DoNotOptimize(response);
-  }
-}
+  const std::string url = std::string(tavix::kAppOrigin) + std::string(entry.key);
+  std::string decoded(tavix::builtin_assets().get(entry.key).value_or("").size(), '\0');
 
-BENCHMARK_CAPTURE(ServeUrl, landing, "app://localhost");
-BENCHMARK_CAPTURE(ServeUrl, console, "app://localhost/client/dashboard.html");
-BENCHMARK_CAPTURE(ServeUrl, theme, "app://localhost/client/assets/theme.css");
-BENCHMARK_CAPTURE(ServeUrl, fallback, "app://localhost/client/");
+  auto serve = [&] {
+    std::optional<tavix::Response> response = server.handle(url);
+    benchmark::DoNotOptimize(response);
+  };
+  auto decode = [&] {
+    size_t size = decoded.size();
+    BrotliDecoderDecompress(entry.brotli.size(),
+                            reinterpret_cast<const uint8_t*>(entry.brotli.data()), &size,
+                            reinterpret_cast<uint8_t*>(decoded.data()));
+    benchmark::DoNotOptimize(decoded.data());
+  };
+
+  std::vector<double> served, floor;
+  bool serve_first = true;
+  for (auto _ : state) {
+    if (serve_first) {
+      time_into(served, serve);
+      time_into(floor, decode);
+    } else {
+      time_into(floor, decode);
+      time_into(served, serve);
+    }
+    serve_first = !serve_first;
+  }
+  const double handle_us = median(served);
+  const double decode_us = median(floor);
+  state.counters["handle_us"] = handle_us;
+  state.counters["decode_us"] = decode_us;
+  state.counters["ratio"] = decode_us > 0 ? handle_us / decode_us : 0;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // A fresh process gives the top of its heap back to the kernel each time a large page's
+  // buffers are freed, so every request would also pay for brk calls and page faults. The
+  // client's heap, in use by GTK and WebKit, does not shrink while it serves pages (strace shows
+  // no shrinking brk), so trimming is turned off here to measure the server, not the kernel.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  for (const tavix::AssetEntry& entry : tavix::builtin_assets().entries()) {
+    benchmark::RegisterBenchmark(("handle" + std::string(entry.key)).c_str(),
+                                 HandleAgainstDecode, entry);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

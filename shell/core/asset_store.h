@@ -25,6 +25,10 @@ struct AssetEntry {
   std::string_view key;  // "/" + path relative to the front-end directory
   std::string_view brotli;
   std::span<const HashSource> hashes;
+  // What the build step knew of the bytes it compressed: their length (0 when unknown), so the
+  // output is sized once, and whether they are valid UTF-8, so a page needs no repair pass.
+  size_t size = 0;
+  bool valid_utf8 = false;
 };
 
 class AssetStore {
@@ -34,6 +38,9 @@ class AssetStore {
 
   // The decompressed bytes, or nothing when the key is absent or its bytes do not decompress.
   std::optional<std::string> get(std::string_view key) const;
+
+  // Whether the build step proved the key's bytes valid UTF-8; false for an absent key.
+  bool valid_utf8(std::string_view key) const;
 
   // The global hash list followed by the key's own list.
   std::vector<HashSource> hashes(std::string_view key) const;

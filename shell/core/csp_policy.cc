@@ -1,6 +1,7 @@
 #include "csp_policy.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tavix {
 namespace {
@@ -47,6 +48,10 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return parts;
 }
 
+// Room for the product's policy with a few nonces and hashes added, so the header is written
+// without growing.
+constexpr size_t kHeaderReserve = 512;
+
 }  // namespace
 
 CspPolicy CspPolicy::parse(std::string_view text) {
@@ -66,30 +71,6 @@ CspPolicy CspPolicy::parse(std::string_view text) {
   return policy;
 }
 
-void CspPolicy::extend(std::string_view directive, std::span<const uint64_t> nonces,
-                       std::span<const HashSource> hashes) {
-  if (nonces.empty() && hashes.empty()) return;
-
-  auto it = std::find_if(directives_.begin(), directives_.end(),
-                         [&](const auto& d) { return d.first == directive; });
-  if (it == directives_.end()) {
-    directives_.emplace_back(std::string(directive), std::vector<std::string>{});
-    it = directives_.end() - 1;
-  }
-  std::vector<std::string>& list = it->second;
-
-  if (std::find(list.begin(), list.end(), "'self'") == list.end()) list.push_back("'self'");
-  for (uint64_t nonce : nonces) list.push_back("'nonce-" + std::to_string(nonce) + "'");
-  bool unsafe_hashes_added = false;
-  for (const HashSource& hash : hashes) {
-    if (hash.for_attribute && !unsafe_hashes_added) {
-      list.push_back("'unsafe-hashes'");
-      unsafe_hashes_added = true;
-    }
-    list.emplace_back(hash.text);
-  }
-}
-
 const std::vector<std::string>* CspPolicy::sources(std::string_view directive) const {
   for (const auto& [name, list] : directives_) {
     if (name == directive) return &list;
@@ -97,16 +78,53 @@ const std::vector<std::string>* CspPolicy::sources(std::string_view directive) c
   return nullptr;
 }
 
-std::string CspPolicy::to_header() const {
+std::string CspPolicy::to_header() const { return header_with({}); }
+
+std::string CspPolicy::header_with(std::span<const CspExtension> extensions) const {
+  auto extension_of = [&](std::string_view directive) -> const CspExtension* {
+    for (const CspExtension& e : extensions) {
+      if (e.directive == directive && (!e.nonces.empty() || !e.hashes.empty())) return &e;
+    }
+    return nullptr;
+  };
+
   std::string header;
-  for (const auto& [name, list] : directives_) {
+  header.reserve(kHeaderReserve);
+  auto write = [&](std::string_view name, std::span<const std::string> sources,
+                   const CspExtension* extension) {
     if (!header.empty()) header += "; ";
     header += name;
     header += ' ';
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (i > 0) header += ' ';
-      header += list[i];
+    bool first = true;
+    auto source = [&](std::string_view text) {
+      if (!first) header += ' ';
+      header += text;
+      first = false;
+    };
+    for (const std::string& text : sources) source(text);
+    if (!extension) return;
+
+    if (std::find(sources.begin(), sources.end(), "'self'") == sources.end()) source("'self'");
+    for (uint64_t nonce : extension->nonces) {
+      char digits[20];
+      const auto end = std::to_chars(digits, digits + sizeof digits, nonce).ptr;
+      source("'nonce-");
+      header.append(digits, end);
+      header += '\'';
     }
+    bool unsafe_hashes_written = false;
+    for (const HashSource& hash : extension->hashes) {
+      if (hash.for_attribute && !unsafe_hashes_written) {
+        source("'unsafe-hashes'");
+        unsafe_hashes_written = true;
+      }
+      source(hash.text);
+    }
+  };
+
+  for (const auto& [name, list] : directives_) write(name, list, extension_of(name));
+  for (const CspExtension& e : extensions) {
+    if (!sources(e.directive) && extension_of(e.directive) == &e) write(e.directive, {}, &e);
   }
   return header;
 }

@@ -13,19 +13,27 @@
 
 namespace tavix {
 
+// What a page adds to one directive of the policy.
+struct CspExtension {
+  std::string_view directive;
+  std::span<const uint64_t> nonces;
+  std::span<const HashSource> hashes;
+};
+
 class CspPolicy {
  public:
   // Splits at ";", trims each piece, splits it at single spaces; a later duplicate directive
   // replaces an earlier one.
   static CspPolicy parse(std::string_view text);
 
-  // Adds 'self' when missing, then a nonce source per number, then the hashes in order, with
-  // 'unsafe-hashes' before the first attribute hash. Nothing changes when both lists are empty.
-  void extend(std::string_view directive, std::span<const uint64_t> nonces,
-              std::span<const HashSource> hashes);
-
   const std::vector<std::string>* sources(std::string_view directive) const;
   std::string to_header() const;
+
+  // The header with each extension's directive extended: 'self' when missing, then a nonce
+  // source per number, then the hashes in order, with 'unsafe-hashes' before the first
+  // attribute hash. An extension with no nonces and no hashes changes nothing; one for a
+  // directive the policy lacks adds it at the end. One extension per directive.
+  std::string header_with(std::span<const CspExtension> extensions) const;
 
  private:
   std::vector<std::pair<std::string, std::vector<std::string>>> directives_;

@@ -1,5 +1,7 @@
 #include "page_server.h"
 
+#include <charconv>
+
 #include "content_type.h"
 #include "csp_policy.h"
 #include "nonce.h"
@@ -16,9 +18,10 @@ std::vector<uint64_t> stamp_nonces(std::string& text, std::string_view placehold
   std::vector<uint64_t> nonces;
   for (size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;) {
     const uint64_t nonce = random_nonce();
-    const std::string digits = std::to_string(nonce);
-    text.replace(at, placeholder.size(), digits);
-    at += digits.size();
+    char digits[20];
+    const size_t length = std::to_chars(digits, digits + sizeof digits, nonce).ptr - digits;
+    text.replace(at, placeholder.size(), digits, length);
+    at += length;
     nonces.push_back(nonce);
   }
   return nonces;
@@ -35,7 +38,10 @@ std::vector<HashSource> of_kind(const std::vector<HashSource>& hashes, HashKind 
 }  // namespace
 
 PageServer::PageServer(const AssetStore& store, const SecurityConfig& security, std::ostream& log)
-    : store_(store), security_(security), log_(log) {}
+    : store_(store),
+      security_(security),
+      policy_(CspPolicy::parse(security.content_security_policy)),
+      log_(log) {}
 
 std::optional<std::string> PageServer::lookup(const std::string& path,
                                               std::string* served_key) const {
@@ -53,20 +59,23 @@ std::optional<std::string> PageServer::lookup(const std::string& path,
 }
 
 std::string PageServer::page_policy(const std::string& key, std::string& page_text) const {
-  CspPolicy policy = CspPolicy::parse(security_.content_security_policy);
   const std::vector<HashSource> hashes = store_.hashes(key);
+  const std::vector<HashSource> script_hashes = of_kind(hashes, HashKind::kScript);
+  const std::vector<HashSource> style_hashes = of_kind(hashes, HashKind::kStyle);
 
   // Placeholders are always stamped, so that no page ever leaves with one in it; the policy
   // only names the nonces where its directive may be changed.
   const std::vector<uint64_t> script_nonces = stamp_nonces(page_text, kScriptNoncePlaceholder);
-  if (security_.modification.allows("script-src")) {
-    policy.extend("script-src", script_nonces, of_kind(hashes, HashKind::kScript));
-  }
   const std::vector<uint64_t> style_nonces = stamp_nonces(page_text, kStyleNoncePlaceholder);
-  if (security_.modification.allows("style-src")) {
-    policy.extend("style-src", style_nonces, of_kind(hashes, HashKind::kStyle));
+  CspExtension extensions[2];
+  size_t count = 0;
+  if (security_.modification.allows("script-src")) {
+    extensions[count++] = {"script-src", script_nonces, script_hashes};
   }
-  return policy.to_header();
+  if (security_.modification.allows("style-src")) {
+    extensions[count++] = {"style-src", style_nonces, style_hashes};
+  }
+  return policy_.header_with(std::span(extensions, count));
 }
 
 std::optional<Response> PageServer::handle(std::string_view url) const {
@@ -76,9 +85,12 @@ std::optional<Response> PageServer::handle(std::string_view url) const {
   if (!bytes) return std::nullopt;
 
   Response response;
+  response.headers.reserve(2);
   response.headers.push_back({"Access-Control-Allow-Origin", std::string(kAppOrigin)});
   if (served_key.ends_with(".html")) {
-    std::string text = to_valid_utf8(*bytes);
+    // Pages the build step proved valid are sent as they are; any other text is repaired.
+    std::string text =
+        store_.valid_utf8(served_key) ? std::move(*bytes) : to_valid_utf8(*bytes);
     std::string policy = page_policy(served_key, text);
     response.body = std::move(text);
     response.headers.push_back({"Content-Security-Policy", std::move(policy)});

@@ -11,6 +11,7 @@
 
 #include "asset_store.h"
 #include "config.h"
+#include "csp_policy.h"
 
 namespace tavix {
 
@@ -41,6 +42,7 @@ class PageServer {
 
   const AssetStore& store_;
   const SecurityConfig& security_;
+  const CspPolicy policy_;  // parsed once; each page writes it out with its own sources
   std::ostream& log_;
 };
 

@@ -1,5 +1,8 @@
 #include "request_path.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "config.h"
 
 namespace tavix {
@@ -47,6 +50,26 @@ size_t valid_sequence_length(std::string_view s, size_t* maximal_subpart) {
   return length;
 }
 
+// Bytes from `from` on that form whole valid sequences; plain ASCII goes eight bytes at a time.
+size_t valid_prefix_length(std::string_view bytes, size_t from) {
+  size_t i = from;
+  while (i < bytes.size()) {
+    uint64_t word;
+    if (bytes.size() - i >= sizeof word) {
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    size_t subpart;
+    const size_t length = valid_sequence_length(bytes.substr(i), &subpart);
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
+}
+
 }  // namespace
 
 std::string percent_decode(std::string_view text) {
@@ -67,22 +90,24 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  return valid_prefix_length(bytes, 0) == bytes.size();
+}
+
 std::string to_valid_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  while (!bytes.empty()) {
+  size_t at = 0;
+  for (;;) {
+    const size_t end = valid_prefix_length(bytes, at);
+    out.append(bytes.substr(at, end - at));
+    if (end == bytes.size()) return out;
+    // One replacement for each maximal subpart of an ill-formed sequence, as browsers do.
     size_t subpart;
-    const size_t length = valid_sequence_length(bytes, &subpart);
-    if (length > 0) {
-      out.append(bytes.substr(0, length));
-      bytes.remove_prefix(length);
-    } else {
-      // One replacement for each maximal subpart of an ill-formed sequence, as browsers do.
-      out.append(kReplacement);
-      bytes.remove_prefix(subpart);
-    }
+    valid_sequence_length(bytes.substr(end), &subpart);
+    out.append(kReplacement);
+    at = end + subpart;
   }
-  return out;
 }
 
 std::string key_for_path(std::string_view path) {
@@ -97,7 +122,8 @@ RequestPath resolve_request(std::string_view url) {
   if (text.starts_with(kAppOrigin)) path = text.substr(kAppOrigin.size());
   if (path.ends_with('/')) path.remove_suffix(1);
 
-  std::string decoded = to_valid_utf8(percent_decode(path));
+  std::string decoded = percent_decode(path);
+  if (!is_valid_utf8(decoded)) decoded = to_valid_utf8(decoded);
   if (decoded.empty()) {
     decoded = "index.html";
   } else {

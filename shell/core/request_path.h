@@ -22,6 +22,9 @@ std::string key_for_path(std::string_view path);
 // Percent-decodes `text`; an escape that is not "%" and two hex digits stays as written.
 std::string percent_decode(std::string_view text);
 
+// Whether `bytes` are UTF-8 as they stand: no overlongs, surrogates or code points past U+10FFFF.
+bool is_valid_utf8(std::string_view bytes);
+
 // `bytes` as UTF-8 with each invalid sequence replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 

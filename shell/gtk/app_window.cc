@@ -2,6 +2,7 @@
 
 #include "app/page_bridge.h"
 #include "app/page_script.h"
+#include "gtk/gpu_compositing.h"
 #include "gtk/gtk_platform.h"
 #include "gtk/menu_bar.h"
 #include "gtk/webkit_compat.h"
@@ -107,6 +108,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
                                            nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  if (!use_gpu_compositing(display_gl_renderer())) paint_without_gpu_compositing(settings);
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (config.file_drop) {

@@ -40,6 +40,11 @@ WebKitWebContext* new_private_context(const char* scheme) {
   return context;
 }
 
+void paint_without_gpu_compositing(WebKitSettings* settings) {
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 bool register_reply_channel(WebKitUserContentManager* manager, const char* name) {
   return webkit_user_content_manager_register_script_message_handler_with_reply(manager, name,
                                                                                 nullptr);

@@ -17,6 +17,9 @@ namespace tavix::gtk {
 // private scheme as a secure origin of its own.
 WebKitWebContext* new_private_context(const char* scheme);
 
+// The web view paints its pages without compositing layers in GL.
+void paint_without_gpu_compositing(WebKitSettings* settings);
+
 // Registers a message channel whose postMessage() returns a promise of the reply.
 // The signal to connect is reply_signal_name(name).
 bool register_reply_channel(WebKitUserContentManager* manager, const char* name);

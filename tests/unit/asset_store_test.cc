@@ -28,6 +28,29 @@ TEST(AssetStoreTest, GetDecompressesAndMissesAreEmpty) {
   EXPECT_EQ(store.get("/garbage.css"), std::nullopt);
 }
 
+TEST(AssetStoreTest, WhatTheBuildStepKnewOfTheBytes) {
+  AssetBundle bundle;
+  ASSERT_TRUE(bundle.add_file("/page.html", "<!DOCTYPE html><p>\xE4\xB8\xAD</p>"));
+  ASSERT_TRUE(bundle.add_file("/latin1.css", "p{content:'\xE9'}"));
+  bundle.add_compressed("/raw.html", build::brotli_compress("<p>ok</p>"));
+  const AssetStore& store = bundle.store();
+
+  EXPECT_TRUE(store.valid_utf8("/page.html"));
+  EXPECT_FALSE(store.valid_utf8("/latin1.css"));
+  EXPECT_FALSE(store.valid_utf8("/raw.html"));  // stored as given: nothing proved
+  EXPECT_FALSE(store.valid_utf8("/missing.html"));
+  EXPECT_EQ(store.get("/raw.html"), "<p>ok</p>");
+}
+
+TEST(AssetStoreTest, ARecordedSizeThatIsWrongStillDecodesTheWholeFile) {
+  const std::string text(100000, 'x');
+  const std::string compressed = build::brotli_compress(text);
+  for (size_t size : {size_t{0}, size_t{1}, text.size() - 1, text.size(), 4 * text.size()}) {
+    const AssetEntry entries[] = {{"/a.txt", compressed, {}, size, false}};
+    EXPECT_EQ(AssetStore(entries, {}).get("/a.txt"), text) << size;
+  }
+}
+
 TEST(AssetStoreTest, HashesAreTheGlobalListThenThePagesOwn) {
   const HashSource global[] = {{HashKind::kScript, false, "'sha256-g'"}};
   const HashSource page[] = {{HashKind::kStyle, true, "'sha256-p'"}};

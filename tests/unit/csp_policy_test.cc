@@ -23,28 +23,28 @@ TEST(CspPolicyTest, ParsingTrimsSplitsAndReplacesDuplicates) {
   EXPECT_EQ(policy.to_header(), "img-src c; script-src x; frame-src ");
 }
 
-TEST(CspPolicyTest, ExtendAddsSelfNoncesThenHashesWithUnsafeHashesBeforeAttributes) {
-  CspPolicy policy = CspPolicy::parse("style-src 'unsafe-inline'; script-src 'self'");
+TEST(CspPolicyTest, ExtensionsAddSelfNoncesThenHashesWithUnsafeHashesBeforeAttributes) {
+  const CspPolicy policy = CspPolicy::parse("style-src 'unsafe-inline'; script-src 'self'");
   const uint64_t nonces[] = {7, 18446744073709551615u};
-  const HashSource hashes[] = {{HashKind::kStyle, true, "'sha256-a'"},
-                               {HashKind::kStyle, true, "'sha256-b'"}};
-  policy.extend("style-src", nonces, hashes);
+  const HashSource style[] = {{HashKind::kStyle, true, "'sha256-a'"},
+                              {HashKind::kStyle, true, "'sha256-b'"}};
   const HashSource script[] = {{HashKind::kScript, false, "'sha256-s'"},
                                {HashKind::kScript, true, "'sha256-h'"}};
-  policy.extend("script-src", {}, script);
-  policy.extend("frame-src", {}, {});
+  const CspExtension extensions[] = {
+      {"style-src", nonces, style}, {"script-src", {}, script}, {"frame-src", {}, {}}};
 
-  EXPECT_EQ(policy.to_header(),
+  EXPECT_EQ(policy.header_with(extensions),
             "style-src 'unsafe-inline' 'self' 'nonce-7' 'nonce-18446744073709551615' "
             "'unsafe-hashes' 'sha256-a' 'sha256-b'; "
             "script-src 'self' 'sha256-s' 'unsafe-hashes' 'sha256-h'");
+  EXPECT_EQ(policy.to_header(), "style-src 'unsafe-inline'; script-src 'self'");
 }
 
-TEST(CspPolicyTest, ExtendCreatesAMissingDirective) {
-  CspPolicy policy = CspPolicy::parse("default-src 'self'");
+TEST(CspPolicyTest, AnExtensionAddsAMissingDirectiveAtTheEnd) {
+  const CspPolicy policy = CspPolicy::parse("default-src 'self'");
   const uint64_t nonce[] = {1};
-  policy.extend("style-src", nonce, {});
-  EXPECT_EQ(policy.to_header(), "default-src 'self'; style-src 'self' 'nonce-1'");
+  const CspExtension extensions[] = {{"style-src", nonce, {}}, {"script-src", {}, {}}};
+  EXPECT_EQ(policy.header_with(extensions), "default-src 'self'; style-src 'self' 'nonce-1'");
 }
 
 }  // namespace

@@ -36,17 +36,26 @@ TEST(RequestPathTest, UrlToPathAndKey) {
 
 TEST(RequestPathTest, InvalidUtf8BecomesReplacementCharacters) {
   const struct {
-    const char* bytes;
-    const char* text;
+    std::string_view bytes;
+    std::string_view text;
   } cases[] = {
+      {"", ""},
       {"plain", "plain"},
       {"\xC3\xA9", "\xC3\xA9"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},              // overlong
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"\xE4\xB8", "\xEF\xBF\xBD"},                          // truncated: one maximal subpart
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+      // Long ASCII runs are checked a word at a time: faults just inside and after a word.
+      {"01234567\xFF" "89abcdefghij\xE4\xB8\xAD", "01234567\xEF\xBF\xBD" "89abcdefghij\xE4\xB8\xAD"},
+      {"0123456\x80" "89abcdefgh", "0123456\xEF\xBF\xBD" "89abcdefgh"},
+      {"\xE4\xB8\xAD" "0123456789abcdef\xF0\x9F\x9A", "\xE4\xB8\xAD" "0123456789abcdef\xEF\xBF\xBD"},
+      {std::string_view("ab\0cdefghij", 11), std::string_view("ab\0cdefghij", 11)},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_valid_utf8(c.bytes), c.text) << c.bytes;
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_valid_utf8(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(is_valid_utf8(c.bytes), c.bytes == c.text) << c.bytes;
+  }
 }
 
 }  // namespace

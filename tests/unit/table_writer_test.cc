@@ -15,7 +15,7 @@ TEST(TableWriterTest, KeysBecomeSafeLiteralsAndTheFunctionItsNamespace) {
   write_store_source(bundle, "tavix::test::sample_assets", source);
   const std::string text = source.str();
 
-  EXPECT_NE(text.find(R"({"/a\042b\134c\077\344\270\255.css"sv, kData0, {}})"), std::string::npos)
+  EXPECT_NE(text.find(R"({"/a\042b\134c\077\344\270\255.css"sv, kData0, {}, 1, true})"), std::string::npos)
       << text;
   EXPECT_NE(text.find("{HashKind::kScript, true, \"'sha256-"), std::string::npos);
   EXPECT_NE(text.find("namespace tavix::test {\n\nconst AssetStore& sample_assets() {"),

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/request_path.h"
+
 namespace tavix::build {
 namespace {
 
@@ -30,22 +32,28 @@ std::string brotli_compress(std::string_view bytes) {
 }
 
 Status AssetBundle::add_file(std::string key, std::string_view bytes) {
-  if (!key.ends_with(".html")) {
-    add_compressed(std::move(key), brotli_compress(bytes));
-    return OkStatus();
+  std::string stored(bytes);
+  std::vector<PageHash> hashes;
+  if (key.ends_with(".html")) {
+    Result<RewrittenPage> page = rewrite_page(bytes);
+    if (!page) return page.error();
+    stored = std::move(page.value().html);
+    hashes = std::move(page.value().hashes);
   }
-  Result<RewrittenPage> page = rewrite_page(bytes);
-  if (!page) return page.error();
-  add_compressed(std::move(key), brotli_compress(page.value().html),
-                 std::move(page.value().hashes));
+  const size_t size = stored.size();
+  const bool valid_utf8 = is_valid_utf8(stored);
+  insert({std::move(key), brotli_compress(stored), std::move(hashes), size, valid_utf8});
   return OkStatus();
 }
 
 void AssetBundle::add_compressed(std::string key, std::string brotli,
                                  std::vector<PageHash> hashes) {
-  auto at = std::lower_bound(assets_.begin(), assets_.end(), key,
+  insert({std::move(key), std::move(brotli), std::move(hashes)});
+}
+
+void AssetBundle::insert(BuiltAsset asset) {
+  auto at = std::lower_bound(assets_.begin(), assets_.end(), asset.key,
                              [](const BuiltAsset& a, const std::string& k) { return a.key < k; });
-  BuiltAsset asset{std::move(key), std::move(brotli), std::move(hashes)};
   if (at != assets_.end() && at->key == asset.key) {
     *at = std::move(asset);
   } else {
@@ -63,7 +71,9 @@ const AssetStore& AssetBundle::store() {
     for (const PageHash& h : asset.hashes) views.push_back({h.kind, h.for_attribute, h.text});
   }
   for (size_t i = 0; i < assets_.size(); ++i) {
-    entry_views_.push_back({assets_[i].key, assets_[i].brotli, hash_views_[i]});
+    const BuiltAsset& asset = assets_[i];
+    entry_views_.push_back(
+        {asset.key, asset.brotli, hash_views_[i], asset.size, asset.valid_utf8});
   }
   store_ = std::make_unique<AssetStore>(entry_views_, std::span<const HashSource>{});
   return *store_;

@@ -17,6 +17,8 @@ struct BuiltAsset {
   std::string key;
   std::string brotli;
   std::vector<PageHash> hashes;
+  size_t size = 0;  // of the bytes before compression; 0 when they are not known
+  bool valid_utf8 = false;
 };
 
 class AssetBundle {
@@ -27,6 +29,7 @@ class AssetBundle {
   // Processes one file as the build step does: pages get their placeholders and hashes.
   Status add_file(std::string key, std::string_view bytes);
   // Stores bytes as they are, compressed or not: for testing what the store does with them.
+  // Nothing is known of what they decompress to.
   void add_compressed(std::string key, std::string brotli, std::vector<PageHash> hashes = {});
 
   // Sorted by key.
@@ -36,6 +39,8 @@ class AssetBundle {
   const AssetStore& store();
 
  private:
+  void insert(BuiltAsset asset);
+
   std::vector<BuiltAsset> assets_;
   std::vector<std::vector<HashSource>> hash_views_;
   std::vector<AssetEntry> entry_views_;

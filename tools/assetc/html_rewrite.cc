@@ -79,7 +79,7 @@ void append_unique(std::vector<PageHash>& hashes, PageHash hash) {
 }  // namespace
 
 Result<RewrittenPage> rewrite_page(std::string_view html) {
-  if (to_valid_utf8(html) != html) return Error::Invalid("not valid UTF-8");
+  if (!is_valid_utf8(html)) return Error::Invalid("not valid UTF-8");
 
   std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
       gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));

@@ -80,7 +80,7 @@ void write_store_source(const AssetBundle& bundle, std::string_view function, st
     } else {
       out << "kHashes" << i;
     }
-    out << "},\n";
+    out << ", " << assets[i].size << ", " << (assets[i].valid_utf8 ? "true" : "false") << "},\n";
   }
   out << "};\n\n}  // namespace\n\n";
 
