@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/identity.h"
+
 namespace tavix {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr const char* kPolicy =
 // nor "\r", where RE2's dot stops only at "\n".
 constexpr const char* kOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+))[^\n\r]+)";
 
-WindowConfig main_window() {
+WindowConfig main_window(const PackageInfo& package) {
   WindowConfig w;
   w.label = "main";
   w.start_page = {StartPage::Kind::kAppPage, "index.html"};
@@ -30,7 +32,7 @@ WindowConfig main_window() {
   w.maximizable = true;
   w.minimizable = true;
   w.closable = true;
-  w.title = "TAVIX 智能获客系统 v3.3.0";
+  w.title = "TAVIX 智能获客系统 v" + package.version.to_string();
   w.fullscreen = false;
   w.focus = true;
   w.transparent = false;
@@ -100,18 +102,20 @@ bool LinkOpening::may_open(std::string_view address) const {
 
 Config make_config() {
   Config config;
-  config.package = {"TAVIX智能获客系统", {3, 3, 0, "", ""}};
-  config.windows = {main_window()};
+  config.package = {identity::kProductName,
+                    {identity::kVersionMajor, identity::kVersionMinor, identity::kVersionPatch,
+                     "", ""}};
+  config.windows = {main_window(config.package)};
   config.security = {kPolicy, {}};
   config.link_opening = {true, OpenPattern::compile(kOpenPattern)};
   config.build = {"127.0.0.1", 8899, "/", "../frontend"};
   config.packaging = {
-      "cn.korvane.tavix",
+      identity::kBundleIdentifier,
       {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
        "icons/icon.ico"},
-      "TAVIX 智能获客系统 桌面客户端",
-      "北京柯纬数智科技有限公司",
-      "© 2026 北京柯纬数智科技有限公司",
+      identity::kShortDescription,
+      identity::kPublisher,
+      identity::kCopyright,
       "10.13",
   };
   return config;

@@ -41,6 +41,8 @@ Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
     const char* display = g_getenv("DISPLAY");
     return Error::Window(std::string("cannot open display: ") + (display ? display : ""));
   }
+  // GTK capitalises the program name into the window class; desktop entries name it as it is.
+  if (const char* name = g_get_prgname()) gdk_set_program_class(name);
   install_window_icon();
   return std::unique_ptr<GtkPlatform>(new GtkPlatform(std::move(opener)));
 }

@@ -87,4 +87,27 @@ void request_user_resize(GtkWindow* window, Size size) {
   XFlush(display);
 }
 
+std::optional<WindowClass> managed_window_class(pid_t pid) {
+  // A listed window may be gone by the time it is read: no X error must end the tests for it.
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  std::optional<WindowClass> found;
+  const std::string clients = property(DefaultRootWindow(x_display()), "_NET_CLIENT_LIST", 1024);
+  for (size_t at = 0; !found && at + sizeof(long) <= clients.size(); at += sizeof(long)) {
+    const auto client = static_cast<Window>(*reinterpret_cast<const long*>(clients.data() + at));
+    const std::string owner = property(client, "_NET_WM_PID", 1);
+    if (owner.size() != sizeof(long) || *reinterpret_cast<const long*>(owner.data()) != pid) {
+      continue;
+    }
+    // Two strings, each ending in a NUL.
+    const std::string hint = property(client, "WM_CLASS", 256);
+    const size_t end = hint.find('\0');
+    found = end == std::string::npos
+                ? WindowClass{}
+                : WindowClass{hint.substr(0, end), std::string(hint.c_str() + end + 1)};
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return found;
+}
+
 }  // namespace tavix::test

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtk/gtk.h>
+#include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,14 @@ std::string shown_title(GtkWindow* window);
 bool is_active_window(GtkWindow* window);
 // Asks the window manager for a new content size, as a user dragging an edge does.
 void request_user_resize(GtkWindow* window, Size size);
+
+// A window's class hint (WM_CLASS): its instance name and its class name.
+struct WindowClass {
+  std::string instance;
+  std::string name;
+};
+// The class hint of a window of process `pid` that the window manager manages; nothing while
+// the process shows none.
+std::optional<WindowClass> managed_window_class(pid_t pid);
 
 }  // namespace tavix::test

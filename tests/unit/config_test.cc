@@ -9,6 +9,7 @@ TEST(ConfigTest, PackageAndMainWindow) {
   const Config config = make_config();
   EXPECT_EQ(config.package.name, "TAVIX智能获客系统");
   EXPECT_EQ(config.package.version.to_string(), "3.3.0");
+  EXPECT_EQ(config.packaging.bundle_identifier, "cn.korvane.tavix");
   ASSERT_EQ(config.windows.size(), 1u);
 
   const WindowConfig& w = config.windows[0];

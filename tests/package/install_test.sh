@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# install_test.sh <build-dir> <application-id>
+# Installs the client into a temporary DESTDIR under each usual prefix and reads the result as
+# a desktop does: the entry and the AppStream file pass their validators, the program the entry
+# starts is there, and the icon the entry names exists at every hicolor size, at that size.
+set -euo pipefail
+build=$1
+app_id=$2
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# "<width>x<height>" from a PNG's header.
+png_size() {
+  od -An -tu4 --endian=big -j16 -N8 "$1" | awk '{ printf "%dx%d", $1, $2 }'
+}
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+for prefix in /usr /usr/local; do
+  dest=$root/${prefix//\//_}
+  DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
+  share=$dest$prefix/share
+  entry=$share/applications/$app_id.desktop
+  metainfo=$share/metainfo/$app_id.metainfo.xml
+
+  [[ -f $entry ]] || fail "no desktop entry under $prefix"
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+  if grep -E 'error|warning' <<<"$report"; then fail "desktop-file-validate complained"; fi
+  [[ -f $metainfo ]] || fail "no AppStream file under $prefix"
+  appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 ||
+    fail "appstreamcli: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
+
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  [[ -x $dest$prefix/bin/$exec_line ]] || fail "the entry starts '$exec_line', not installed"
+
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  for size in 16 22 24 32 48 64 128 256; do
+    file=$share/icons/hicolor/${size}x$size/apps/$icon.png
+    [[ -f $file ]] || fail "no $size px icon '$icon' under $prefix"
+    [[ $(png_size "$file") == "${size}x$size" ]] ||
+      fail "the $size px icon is $(png_size "$file") pixels"
+  done
+done
+echo "installed under /usr and /usr/local: entry, AppStream file, program and icons check out"
