@@ -93,7 +93,9 @@ Result<std::string> PageBridge::window_state(const std::string& label) const {
 }
 
 Result<std::string> PageBridge::open_outside(const std::string& address) const {
-  if (!config_.link_opening.may_open(address)) {
+  const LinkOpening& links = config_.link_opening;
+  if (links.enabled && !links.open_pattern) return links.open_pattern.error();
+  if (!links.may_open(address)) {
     return Error::NotAllowed(json_string(address) + " does not match the open pattern");
   }
   platform_.open_outside(address);

@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include <re2/re2.h>
+
 #include <algorithm>
 
 namespace tavix {
@@ -9,7 +11,10 @@ constexpr const char* kPolicy =
     "default-src 'self'; img-src 'self' data: https:; style-src 'self' 'unsafe-inline'; "
     "font-src 'self' data:; script-src 'self'; connect-src 'self' https:; frame-src 'self'";
 
-constexpr const char* kOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";
+// The open pattern ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+ in RE2's syntax. Its "." is
+// written out: in ECMAScript, the dialect the pattern is given in, a dot matches neither "\n"
+// nor "\r", where RE2's dot stops only at "\n".
+constexpr const char* kOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+))[^\n\r]+)";
 
 WindowConfig main_window() {
   WindowConfig w;
@@ -68,8 +73,29 @@ bool PolicyModification::allows(std::string_view directive) const {
          forbidden_directives.end();
 }
 
+OpenPattern::OpenPattern(std::string text, std::shared_ptr<const re2::RE2> compiled)
+    : text_(std::move(text)), compiled_(std::move(compiled)) {}
+
+Result<OpenPattern> OpenPattern::compile(std::string_view text) {
+  re2::RE2::Options options;
+  // One character per byte, as the addresses are compared: "\w" stays ASCII and no byte
+  // sequence is ever invalid.
+  options.set_encoding(re2::RE2::Options::EncodingLatin1);
+  options.set_log_errors(false);  // the shell writes nothing else to standard error
+  auto compiled = std::make_shared<const re2::RE2>(re2::StringPiece(text.data(), text.size()),
+                                                   options);
+  if (!compiled->ok()) {
+    return Error::Invalid("open pattern " + std::string(text) + ": " + compiled->error());
+  }
+  return OpenPattern(std::string(text), std::move(compiled));
+}
+
+bool OpenPattern::matches(std::string_view address) const {
+  return re2::RE2::PartialMatch(re2::StringPiece(address.data(), address.size()), *compiled_);
+}
+
 bool LinkOpening::may_open(std::string_view address) const {
-  return enabled && std::regex_search(address.begin(), address.end(), open_pattern);
+  return enabled && open_pattern && open_pattern.value().matches(address);
 }
 
 Config make_config() {
@@ -77,7 +103,7 @@ Config make_config() {
   config.package = {"TAVIX智能获客系统", {3, 3, 0, "", ""}};
   config.windows = {main_window()};
   config.security = {kPolicy, {}};
-  config.link_opening = {true, kOpenPattern, std::regex(kOpenPattern, std::regex::ECMAScript)};
+  config.link_opening = {true, OpenPattern::compile(kOpenPattern)};
   config.build = {"127.0.0.1", 8899, "/", "../frontend"};
   config.packaging = {
       "cn.korvane.tavix",

@@ -2,10 +2,17 @@
 // the application context owns the record and everyone else reads it.
 #pragma once
 
+#include <memory>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "result.h"
+
+namespace re2 {
+class RE2;
+}
 
 namespace tavix {
 
@@ -98,11 +105,29 @@ struct SecurityConfig {
   PolicyModification modification;
 };
 
+// A pattern for outside addresses, compiled once. Matching takes time linear in the address
+// and bounded stack, however long the address is; bytes are matched one by one.
+class OpenPattern {
+ public:
+  // An Invalid error naming the fault when `text` is not a valid pattern.
+  static Result<OpenPattern> compile(std::string_view text);
+
+  // Whether the pattern matches somewhere in `address` (it anchors itself with "^").
+  bool matches(std::string_view address) const;
+  const std::string& text() const { return text_; }
+
+ private:
+  OpenPattern(std::string text, std::shared_ptr<const re2::RE2> compiled);
+
+  std::string text_;
+  std::shared_ptr<const re2::RE2> compiled_;  // shared by copies of the configuration
+};
+
 struct LinkOpening {
   bool enabled = false;
-  std::string open_pattern_text;
-  std::regex open_pattern;  // compiled once, from open_pattern_text
+  Result<OpenPattern> open_pattern = Error::Invalid("no open pattern");
 
+  // Opening is on, the pattern compiled, and it matches the address.
   bool may_open(std::string_view address) const;
 };
 

@@ -91,6 +91,15 @@ TEST_F(PageBridgeTest, OpensNothingWhenLinkOpeningIsOff) {
   EXPECT_THAT(platform_.opened, IsEmpty());
 }
 
+TEST_F(PageBridgeTest, AnOpenPatternThatDidNotCompileAnswersWithItsError) {
+  config_.link_opening.open_pattern = OpenPattern::compile("(");
+  Result<std::string> answer = send("shell.open", "https://beian.miit.gov.cn/");
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error().kind(), Error::Kind::kInvalid);
+  EXPECT_THAT(answer.error().message(), ::testing::HasSubstr("open pattern ("));
+  EXPECT_THAT(platform_.opened, IsEmpty());
+}
+
 TEST(OriginOf, KeepsSchemeHostAndPort) {
   struct Case {
     const char* url;

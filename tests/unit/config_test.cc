@@ -55,9 +55,10 @@ TEST(ConfigTest, StartPagesBecomeFirstAddresses) {
 }
 
 TEST(ConfigTest, OpenPatternDecidesWhatLeavesTheApplication) {
+  using namespace std::string_literals;
   const LinkOpening& links = make_config().link_opening;
   const struct {
-    const char* address;
+    std::string address;
     bool opens;
   } cases[] = {
       {"https://beian.miit.gov.cn/", true},
@@ -71,8 +72,32 @@ TEST(ConfigTest, OpenPatternDecidesWhatLeavesTheApplication) {
       {"ftp://example.org", false},
       {"app://localhost/index.html", false},
       {"https://-bad.example", false},
+      {"HTTPS://example.org", false},
+      // The dot matches any byte but "\n" and "\r"; "\w" is ASCII only.
+      {"https://a\rb", false},
+      {"tel:1\n2", false},
+      {"https://ab\r", true},
+      {"https://a\xC3\xA9", true},
+      {"https://\xC3\xA9x", false},
+      {"https://a\0"s, true},
   };
   for (const auto& c : cases) EXPECT_EQ(links.may_open(c.address), c.opens) << c.address;
+}
+
+TEST(ConfigTest, OpenPatternTakesAMillionCharacterAddress) {
+  const LinkOpening& links = make_config().link_opening;
+  EXPECT_TRUE(links.may_open("https://" + std::string(1'000'000, 'a')));
+  EXPECT_TRUE(links.may_open("tel:1" + std::string(1'000'000, '.')));
+  EXPECT_FALSE(links.may_open("https://" + std::string(1'000'000, '\n')));
+}
+
+TEST(ConfigTest, ABadOpenPatternIsAnErrorAndOpensNothing) {
+  Result<OpenPattern> bad = OpenPattern::compile("^(https?://\\w+");
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().kind(), Error::Kind::kInvalid);
+  EXPECT_NE(bad.error().message().find("^(https?://\\w+"), std::string::npos);
+  const LinkOpening links{true, bad};
+  EXPECT_FALSE(links.may_open("https://example.org"));
 }
 
 }  // namespace
