@@ -122,13 +122,19 @@ TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
 TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
   auto platform = gtk::GtkPlatform::create();
   ASSERT_TRUE(platform);
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  GtkSettings* settings = gtk_settings_get_default();
+  g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, "gtk-theme-name",
+               "Adwaita-dark", nullptr);
   std::ostringstream log;
   Application application(*platform.value(), make_config(), builtin_assets(), log);
   ASSERT_TRUE(application.start());
   gboolean dark = TRUE;
-  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+  gchar* theme = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme,
+               nullptr);
   EXPECT_FALSE(dark);
+  EXPECT_STREQ(theme, "Adwaita");
+  g_free(theme);
 }
 
 // The Edit items act on the web view's focused field, through their shortcuts.
