@@ -26,17 +26,20 @@ bool carries_files(GdkDragContext* context) {
   return false;
 }
 
-void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
+// The configured sizes are the page's: the window adds `chrome_height`, what it holds above
+// the web view, to each of them.
+void apply_sizes(GtkWindow* window, const WindowConfig& config, int chrome_height) {
+  gtk_window_set_default_size(window, config.width, config.height + chrome_height);
   GdkGeometry hints{};
   unsigned mask = 0;
   if (std::optional<Size> min = config.min_size()) {
     hints.min_width = min->width;
-    hints.min_height = min->height;
+    hints.min_height = min->height + chrome_height;
     mask |= GDK_HINT_MIN_SIZE;
   }
   if (std::optional<Size> max = config.max_size()) {
     hints.max_width = max->width;
-    hints.max_height = max->height;
+    hints.max_height = max->height + chrome_height;
     mask |= GDK_HINT_MAX_SIZE;
   }
   if (mask) gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
@@ -77,8 +80,6 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   window_ = GObjectPtr<GtkWidget>::share(toplevel);
   GtkWindow* window = gtk_window();
   gtk_window_set_title(window, config.title.c_str());
-  gtk_window_set_default_size(window, config.width, config.height);
-  apply_size_limits(window, config);
   gtk_window_set_resizable(window, config.resizable);
   gtk_window_set_decorated(window, config.decorations);
   gtk_window_set_deletable(window, config.closable);
@@ -114,16 +115,19 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   }
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  int chrome_height = 0;
   if (menu) {
     GtkAccelGroup* accelerators = gtk_accel_group_new();
     gtk_window_add_accel_group(window, accelerators);
-    gtk_box_pack_start(GTK_BOX(box),
-                       build_menu_bar(*menu, accelerators, G_CALLBACK(on_menu_item), this), FALSE,
-                       FALSE, 0);
+    GtkWidget* menu_bar = build_menu_bar(*menu, accelerators, G_CALLBACK(on_menu_item), this);
+    gtk_box_pack_start(GTK_BOX(box), menu_bar, FALSE, FALSE, 0);
     g_object_unref(accelerators);
+    gtk_widget_show_all(menu_bar);  // a menu bar measures only the items it shows
+    gtk_widget_get_preferred_height(menu_bar, nullptr, &chrome_height);
   }
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
+  apply_sizes(window, config, chrome_height);
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);

@@ -48,6 +48,17 @@ class ClientWindowTest : public ::testing::Test {
   Size content_size() const {
     return {gdk_window_get_width(gdk_native()), gdk_window_get_height(gdk_native())};
   }
+  // The page's area: the window's content less the menu bar.
+  Size view_size() const {
+    GtkWidget* view = GTK_WIDGET(window_->web_view());
+    return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
+  }
+  std::string describe() const {
+    GdkRectangle f = frame();
+    return "frame " + std::to_string(f.x) + "," + std::to_string(f.y) + " " +
+           std::to_string(f.width) + "x" + std::to_string(f.height) + ", page " +
+           std::to_string(view_size().width) + "x" + std::to_string(view_size().height);
+  }
 
   std::ostringstream log_;
   std::unique_ptr<gtk::GtkPlatform> platform_;
@@ -74,19 +85,19 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
 
 TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
   window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && content_size() == Size{1440, 900}; }));
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+      << describe();
   Point expected = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
   EXPECT_TRUE(settle([&] { return frame().x == expected.x && frame().y == expected.y; }))
-      << "frame at " << frame().x << "," << frame().y << " " << frame().width << "x"
-      << frame().height;
+      << describe();
 }
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
   window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && content_size() == Size{1440, 900}; }));
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+      << describe();
   request_user_resize(window_->gtk_window(), {800, 500});
-  EXPECT_TRUE(settle([&] { return content_size() == Size{1280, 720}; }))
-      << content_size().width << "x" << content_size().height;
+  EXPECT_TRUE(settle([&] { return view_size() == Size{1280, 720}; })) << describe();
 }
 
 TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {
