@@ -50,6 +50,16 @@ GdkWindowState native_state(GtkWidget* window) {
   return native ? gdk_window_get_state(native) : GdkWindowState(0);
 }
 
+constexpr unsigned kEnlarged =
+    GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
+
+Rect current_frame(GtkWindow* window) {
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(window, &x, &y);
+  gtk_window_get_size(window, &width, &height);
+  return {{x, y}, {width, height}};
+}
+
 }  // namespace
 
 Result<std::unique_ptr<AppWindow>> AppWindow::create(GtkPlatform& platform,
@@ -152,17 +162,18 @@ bool AppWindow::is_zoomed() const { return !closed_ && gtk_window_is_maximized(g
 
 void AppWindow::zoom() {
   if (closed_) return;
-  int x = 0, y = 0, width = 0, height = 0;
-  gtk_window_get_position(gtk_window(), &x, &y);
-  gtk_window_get_size(gtk_window(), &width, &height);
+  Rect frame = current_frame(gtk_window());
   // A move the window manager has not carried out yet is where the window is meant to be.
-  Point origin = requested_origin_.value_or(Point{x, y});
-  normal_frame_ = Rect{origin, {width, height}};
+  frame.origin = requested_origin_.value_or(frame.origin);
+  last_normal_frame_ = frame;
+  zooming_ = true;
   gtk_window_maximize(gtk_window());
 }
 
 void AppWindow::unzoom() {
-  if (!closed_) gtk_window_unmaximize(gtk_window());
+  if (closed_) return;
+  zooming_ = false;
+  gtk_window_unmaximize(gtk_window());
 }
 
 bool AppWindow::is_minimized() const {
@@ -234,9 +245,24 @@ void AppWindow::perform(MenuAction action) {
   webkit_web_view_execute_editing_command(web_view_, editing);
 }
 
+void AppWindow::on_configured() {
+  requested_origin_.reset();
+  if (zooming_ || (native_state(window_.get()) & kEnlarged) ||
+      enlarged_by_window_manager(window_.get())) {
+    return;
+  }
+  last_normal_frame_ = current_frame(gtk_window());
+}
+
 void AppWindow::on_state_changed(GdkWindowState changed, GdkWindowState now) {
-  bool unzoomed = (changed & GDK_WINDOW_STATE_MAXIMIZED) && !(now & GDK_WINDOW_STATE_MAXIMIZED);
-  if (!unzoomed || !normal_frame_) return;
+  if (!(changed & GDK_WINDOW_STATE_MAXIMIZED)) return;
+  if (now & GDK_WINDOW_STATE_MAXIMIZED) {
+    // However it was maximised (start-up, the menu, the window manager), this is the way back.
+    normal_frame_ = last_normal_frame_;
+    zooming_ = false;
+    return;
+  }
+  if (!normal_frame_) return;
   // Back to the frame the window had before it was zoomed, whatever the window manager chose.
   gtk_window_move(gtk_window(), normal_frame_->origin.x, normal_frame_->origin.y);
   gtk_window_resize(gtk_window(), normal_frame_->size.width, normal_frame_->size.height);
@@ -264,7 +290,7 @@ void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
 }
 
 gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<AppWindow*>(self)->requested_origin_.reset();
+  static_cast<AppWindow*>(self)->on_configured();
   return FALSE;
 }
 

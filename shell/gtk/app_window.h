@@ -54,6 +54,7 @@ class AppWindow final : public PlatformWindow {
 
   void build(const WindowConfig& config, const Menu* menu);
   void perform(MenuAction action);
+  void on_configured();
   void on_state_changed(GdkWindowState changed, GdkWindowState now);
   void on_page_message(JSCValue* value, WebKitScriptMessageReply* reply);
 
@@ -75,6 +76,11 @@ class AppWindow final : public PlatformWindow {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WebKitWebView* web_view_ = nullptr;  // owned by window_
   std::optional<Point> requested_origin_;  // moved there, not yet confirmed
+  // The latest frame the window had while neither maximised nor full screen; zoom() sets it
+  // itself and holds it until the window is maximised.
+  std::optional<Rect> last_normal_frame_;
+  bool zooming_ = false;
+  // Where un-maximising returns to: the last normal frame when the window became maximised.
   std::optional<Rect> normal_frame_;
   bool closed_ = false;
 };

@@ -100,6 +100,32 @@ TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
   EXPECT_TRUE(settle([&] { return view_size() == Size{1280, 720}; })) << describe();
 }
 
+// The user resizes the window and maximises it through the window manager (its title bar), not
+// through the client: restoring it returns to the user's frame.
+TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
+  window_->unzoom();
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+      << describe();
+  request_user_resize(window_->gtk_window(), {1600, 1000});
+  ASSERT_TRUE(settle([&] { return content_size() == Size{1600, 1000}; })) << describe();
+  const GdkRectangle users = frame();
+
+  request_user_maximize(window_->gtk_window(), true);
+  ASSERT_TRUE(settle([&] { return window_->is_zoomed() && frame().width >= 2560; }))
+      << describe();
+  request_user_maximize(window_->gtk_window(), false);
+  auto at_users_frame = [&] {
+    GdkRectangle now = frame();
+    return !window_->is_zoomed() && now.x == users.x && now.y == users.y &&
+           now.width == users.width && now.height == users.height;
+  };
+  // The window manager restores its own record first; the client's comes right after it.
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); }));
+  gtk::spin_for(milliseconds(500));
+  EXPECT_TRUE(settle(at_users_frame)) << describe() << ", the user's was " << users.x << ","
+                                      << users.y << " " << users.width << "x" << users.height;
+}
+
 TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {
   WebKitWebView* view = window_->web_view();
   ASSERT_TRUE(settle([&] { return !webkit_web_view_is_loading(view); }));
