@@ -123,6 +123,11 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   if (config.file_drop) {
     g_signal_connect(web_view_, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
   }
+  if (!config.accept_first_mouse) {
+    g_signal_connect(toplevel, "notify::is-active", G_CALLBACK(on_activity_changed), this);
+    g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
+    g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
+  }
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   int chrome_height = 0;
@@ -324,6 +329,32 @@ gboolean AppWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* 
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri && origin_of(uri) == kAppOrigin) webkit_web_view_load_uri(view, uri);
   webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void AppWindow::on_activity_changed(GObject*, GParamSpec*, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  if (gtk_window_is_active(self->gtk_window())) {
+    self->activated_at_ = activation_time(self->window_.get());
+  }
+}
+
+gboolean AppWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  // The window manager activates the window before it passes the click on, so the click that
+  // activated it is one pressed no later than the moment it became active.
+  const bool activating =
+      !gtk_window_is_active(self->gtk_window()) ||
+      (self->activated_at_ != 0 && static_cast<gint32>(event->time - self->activated_at_) <= 0);
+  if (!activating) return FALSE;
+  self->held_back_button_ = event->button;
+  return TRUE;
+}
+
+gboolean AppWindow::on_button_release(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  if (self->held_back_button_ == 0 || event->button != self->held_back_button_) return FALSE;
+  self->held_back_button_ = 0;
   return TRUE;
 }
 

@@ -68,6 +68,9 @@ class AppWindow final : public PlatformWindow {
                                    WebKitPolicyDecisionType type, gpointer self);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time,
                                gpointer);
+  static void on_activity_changed(GObject*, GParamSpec*, gpointer self);
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
 
   GtkPlatform& platform_;
   std::string label_;
@@ -82,6 +85,10 @@ class AppWindow final : public PlatformWindow {
   bool zooming_ = false;
   // Where un-maximising returns to: the last normal frame when the window became maximised.
   std::optional<Rect> normal_frame_;
+  // Without "accept first mouse", a click that only activates the window stays from the page:
+  // the server time at which the window last became active, and the button held back.
+  guint32 activated_at_ = 0;
+  guint held_back_button_ = 0;
   bool closed_ = false;
 };
 

@@ -86,6 +86,22 @@ TEST_F(HarnessTest, NewWindowLinksLeavingTheAppReachTheOpener) {
   EXPECT_EQ(current_url(), "app://localhost/links.html");
 }
 
+TEST_F(HarnessTest, AClickThatOnlyActivatesTheWindowDoesNotReachThePage) {
+  load("policy.html");
+  eval("window.presses = {};"
+       "['pointerdown', 'mousedown', 'click'].forEach(function (type) {"
+       "  document.addEventListener(type, function (e) {"
+       "    presses[e.target.id] = (presses[e.target.id] || 0) + 1;"
+       "  }, true);"
+       "});");
+  click_from_another_window("#hashed");
+  // Input reaches the page in order: once the next click is in, the first one would be too.
+  click("#unhashed");
+  ASSERT_TRUE(wait_for("presses.unhashed === 3"));
+  EXPECT_EQ(eval("JSON.stringify(presses)"), R"({"unhashed":3})");
+  EXPECT_EQ(eval("document.getElementById('out').textContent"), "waiting");
+}
+
 TEST_F(HarnessTest, LinksFailingTheSchemeOrThePatternOpenNothing) {
   load("links.html");
   for (const char* link : {"#telPlus", "#file", "#script"}) {
