@@ -114,6 +114,12 @@ Result<std::unique_ptr<RunningClient>> RunningClient::start(std::vector<std::str
     return Error::Setup("no test display");
   }
   environment.push_back(std::string("DISPLAY=") + display_name);
+  // A client built with the sanitizers runs under the test program's settings for them.
+  for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_SLICE"}) {
+    if (const char* value = std::getenv(variable)) {
+      environment.push_back(std::string(variable) + "=" + value);
+    }
+  }
   std::vector<char*> env;
   for (std::string& entry : environment) env.push_back(entry.data());
   env.push_back(nullptr);
