@@ -8,8 +8,10 @@
 namespace tavix {
 namespace {
 
-constexpr std::array<std::string_view, 5> kRefusedFamilies = {
-    "app.", "window.", "process.", "program.", "notification."};
+// "shell." holds the requests that run programs (execute, spawn, kill…); its one allowed
+// command, "shell.open", is answered before these are refused.
+constexpr std::array<std::string_view, 6> kRefusedFamilies = {
+    "app.", "window.", "process.", "program.", "notification.", "shell."};
 
 bool in_refused_family(std::string_view command) {
   for (std::string_view family : kRefusedFamilies) {

@@ -7,7 +7,8 @@
 //   "window.state"             → {"label":…,"maximized":…,"minimized":…} of the sender's window
 //   "shell.open" <address>     → true once handed to the opener; NotAllowed when the pattern
 //                                fails; the pattern's own error when it did not compile
-//   any other "app.", "window.", "process.", "program.", "notification." command → NotAllowed
+//   any other "app.", "window.", "process.", "program.", "notification." or "shell." command
+//                              → NotAllowed
 //   anything else              → Invalid
 // Messages from any origin but the application's own are refused with NotAllowed.
 #pragma once

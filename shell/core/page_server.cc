@@ -4,6 +4,7 @@
 
 #include "content_type.h"
 #include "csp_policy.h"
+#include "log_text.h"
 #include "nonce.h"
 #include "request_path.h"
 
@@ -52,7 +53,8 @@ std::optional<std::string> PageServer::lookup(const std::string& path,
   };
 
   if (auto bytes = attempt(key_for_path(path))) return bytes;
-  log_ << "Asset `" << path << "` not found; fallback to " << path << ".html" << std::endl;
+  const std::string shown = loggable(path);
+  log_ << "Asset `" << shown << "` not found; fallback to " << shown << ".html" << std::endl;
   if (auto bytes = attempt(key_for_path(path + ".html"))) return bytes;
   if (auto bytes = attempt(key_for_path(path + "/index.html"))) return bytes;
   return attempt("/index.html");
@@ -97,7 +99,8 @@ std::optional<Response> PageServer::handle(std::string_view url) const {
   } else {
     response.body = std::move(*bytes);
   }
-  response.content_type = std::string(content_type(request.path, response.body));
+  // The file actually served decides: a missing "/x.svg" answered by the landing page is a page.
+  response.content_type = std::string(content_type(served_key, response.body));
   return response;
 }
 

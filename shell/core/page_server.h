@@ -29,7 +29,8 @@ struct Response {
 
 class PageServer {
  public:
-  // `log` receives the one line written when a path falls back to its ".html" form.
+  // `log` receives the one line written when a path falls back to its ".html" form; the path
+  // shows there with its control characters escaped and cut when long (see loggable()).
   PageServer(const AssetStore& store, const SecurityConfig& security, std::ostream& log);
 
   // The response for a full request URL, or nothing when not even the landing page exists

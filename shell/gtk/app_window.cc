@@ -27,17 +27,20 @@ bool carries_files(GdkDragContext* context) {
   return false;
 }
 
-void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
+// The configured sizes are the page's: the window adds `chrome_height`, what it holds above
+// the web view, to each of them.
+void apply_sizes(GtkWindow* window, const WindowConfig& config, int chrome_height) {
+  gtk_window_set_default_size(window, config.width, config.height + chrome_height);
   GdkGeometry hints{};
   unsigned mask = 0;
   if (std::optional<Size> min = config.min_size()) {
     hints.min_width = min->width;
-    hints.min_height = min->height;
+    hints.min_height = min->height + chrome_height;
     mask |= GDK_HINT_MIN_SIZE;
   }
   if (std::optional<Size> max = config.max_size()) {
     hints.max_width = max->width;
-    hints.max_height = max->height;
+    hints.max_height = max->height + chrome_height;
     mask |= GDK_HINT_MAX_SIZE;
   }
   if (mask) gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
@@ -46,6 +49,16 @@ void apply_size_limits(GtkWindow* window, const WindowConfig& config) {
 GdkWindowState native_state(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
   return native ? gdk_window_get_state(native) : GdkWindowState(0);
+}
+
+constexpr unsigned kEnlarged =
+    GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
+
+Rect current_frame(GtkWindow* window) {
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(window, &x, &y);
+  gtk_window_get_size(window, &width, &height);
+  return {{x, y}, {width, height}};
 }
 
 }  // namespace
@@ -78,8 +91,6 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   window_ = GObjectPtr<GtkWidget>::share(toplevel);
   GtkWindow* window = gtk_window();
   gtk_window_set_title(window, config.title.c_str());
-  gtk_window_set_default_size(window, config.width, config.height);
-  apply_size_limits(window, config);
   gtk_window_set_resizable(window, config.resizable);
   gtk_window_set_decorated(window, config.decorations);
   gtk_window_set_deletable(window, config.closable);
@@ -114,18 +125,26 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   if (config.file_drop) {
     g_signal_connect(web_view_, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
   }
+  if (!config.accept_first_mouse) {
+    g_signal_connect(toplevel, "notify::is-active", G_CALLBACK(on_activity_changed), this);
+    g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
+    g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
+  }
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  int chrome_height = 0;
   if (menu) {
     GtkAccelGroup* accelerators = gtk_accel_group_new();
     gtk_window_add_accel_group(window, accelerators);
-    gtk_box_pack_start(GTK_BOX(box),
-                       build_menu_bar(*menu, accelerators, G_CALLBACK(on_menu_item), this), FALSE,
-                       FALSE, 0);
+    GtkWidget* menu_bar = build_menu_bar(*menu, accelerators, G_CALLBACK(on_menu_item), this);
+    gtk_box_pack_start(GTK_BOX(box), menu_bar, FALSE, FALSE, 0);
     g_object_unref(accelerators);
+    gtk_widget_show_all(menu_bar);  // a menu bar measures only the items it shows
+    gtk_widget_get_preferred_height(menu_bar, nullptr, &chrome_height);
   }
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
+  apply_sizes(window, config, chrome_height);
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
@@ -150,17 +169,18 @@ bool AppWindow::is_zoomed() const { return !closed_ && gtk_window_is_maximized(g
 
 void AppWindow::zoom() {
   if (closed_) return;
-  int x = 0, y = 0, width = 0, height = 0;
-  gtk_window_get_position(gtk_window(), &x, &y);
-  gtk_window_get_size(gtk_window(), &width, &height);
+  Rect frame = current_frame(gtk_window());
   // A move the window manager has not carried out yet is where the window is meant to be.
-  Point origin = requested_origin_.value_or(Point{x, y});
-  normal_frame_ = Rect{origin, {width, height}};
+  frame.origin = requested_origin_.value_or(frame.origin);
+  last_normal_frame_ = frame;
+  zooming_ = true;
   gtk_window_maximize(gtk_window());
 }
 
 void AppWindow::unzoom() {
-  if (!closed_) gtk_window_unmaximize(gtk_window());
+  if (closed_) return;
+  zooming_ = false;
+  gtk_window_unmaximize(gtk_window());
 }
 
 bool AppWindow::is_minimized() const {
@@ -232,9 +252,24 @@ void AppWindow::perform(MenuAction action) {
   webkit_web_view_execute_editing_command(web_view_, editing);
 }
 
+void AppWindow::on_configured() {
+  requested_origin_.reset();
+  if (zooming_ || (native_state(window_.get()) & kEnlarged) ||
+      enlarged_by_window_manager(window_.get())) {
+    return;
+  }
+  last_normal_frame_ = current_frame(gtk_window());
+}
+
 void AppWindow::on_state_changed(GdkWindowState changed, GdkWindowState now) {
-  bool unzoomed = (changed & GDK_WINDOW_STATE_MAXIMIZED) && !(now & GDK_WINDOW_STATE_MAXIMIZED);
-  if (!unzoomed || !normal_frame_) return;
+  if (!(changed & GDK_WINDOW_STATE_MAXIMIZED)) return;
+  if (now & GDK_WINDOW_STATE_MAXIMIZED) {
+    // However it was maximised (start-up, the menu, the window manager), this is the way back.
+    normal_frame_ = last_normal_frame_;
+    zooming_ = false;
+    return;
+  }
+  if (!normal_frame_) return;
   // Back to the frame the window had before it was zoomed, whatever the window manager chose.
   gtk_window_move(gtk_window(), normal_frame_->origin.x, normal_frame_->origin.y);
   gtk_window_resize(gtk_window(), normal_frame_->size.width, normal_frame_->size.height);
@@ -262,7 +297,7 @@ void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
 }
 
 gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<AppWindow*>(self)->requested_origin_.reset();
+  static_cast<AppWindow*>(self)->on_configured();
   return FALSE;
 }
 
@@ -296,6 +331,32 @@ gboolean AppWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* 
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri && origin_of(uri) == kAppOrigin) webkit_web_view_load_uri(view, uri);
   webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void AppWindow::on_activity_changed(GObject*, GParamSpec*, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  if (gtk_window_is_active(self->gtk_window())) {
+    self->activated_at_ = activation_time(self->window_.get());
+  }
+}
+
+gboolean AppWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  // The window manager activates the window before it passes the click on, so the click that
+  // activated it is one pressed no later than the moment it became active.
+  const bool activating =
+      !gtk_window_is_active(self->gtk_window()) ||
+      (self->activated_at_ != 0 && static_cast<gint32>(event->time - self->activated_at_) <= 0);
+  if (!activating) return FALSE;
+  self->held_back_button_ = event->button;
+  return TRUE;
+}
+
+gboolean AppWindow::on_button_release(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  if (self->held_back_button_ == 0 || event->button != self->held_back_button_) return FALSE;
+  self->held_back_button_ = 0;
   return TRUE;
 }
 

@@ -54,6 +54,7 @@ class AppWindow final : public PlatformWindow {
 
   void build(const WindowConfig& config, const Menu* menu);
   void perform(MenuAction action);
+  void on_configured();
   void on_state_changed(GdkWindowState changed, GdkWindowState now);
   void on_page_message(JSCValue* value, WebKitScriptMessageReply* reply);
 
@@ -67,6 +68,9 @@ class AppWindow final : public PlatformWindow {
                                    WebKitPolicyDecisionType type, gpointer self);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time,
                                gpointer);
+  static void on_activity_changed(GObject*, GParamSpec*, gpointer self);
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
 
   GtkPlatform& platform_;
   std::string label_;
@@ -75,7 +79,16 @@ class AppWindow final : public PlatformWindow {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WebKitWebView* web_view_ = nullptr;  // owned by window_
   std::optional<Point> requested_origin_;  // moved there, not yet confirmed
+  // The latest frame the window had while neither maximised nor full screen; zoom() sets it
+  // itself and holds it until the window is maximised.
+  std::optional<Rect> last_normal_frame_;
+  bool zooming_ = false;
+  // Where un-maximising returns to: the last normal frame when the window became maximised.
   std::optional<Rect> normal_frame_;
+  // Without "accept first mouse", a click that only activates the window stays from the page:
+  // the server time at which the window last became active, and the button held back.
+  guint32 activated_at_ = 0;
+  guint held_back_button_ = 0;
   bool closed_ = false;
 };
 

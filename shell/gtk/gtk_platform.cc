@@ -7,6 +7,7 @@ extern "C" {
 #include "icon_resources.h"
 }
 #include "gtk/scheme_reply.h"
+#include "gtk/toolkit_environment.h"
 #include "gtk/webkit_compat.h"
 
 namespace tavix::gtk {
@@ -37,6 +38,7 @@ void install_window_icon() {
 }  // namespace
 
 Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
+  settle_toolkit_environment();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Error::Window(std::string("cannot open display: ") + (display ? display : ""));
@@ -62,8 +64,17 @@ GtkPlatform::~GtkPlatform() {
 }
 
 void GtkPlatform::set_appearance(Theme theme) {
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-               theme == Theme::kDark, nullptr);
+  GtkSettings* settings = gtk_settings_get_default();
+  g_object_set(settings, "gtk-application-prefer-dark-theme", theme == Theme::kDark, nullptr);
+  if (theme != Theme::kLight) return;
+  // A desktop theme chosen by a dark name ("Adwaita-dark") gives way to its light form, or to
+  // GTK's own light theme where there is none.
+  gchar* current = nullptr;
+  g_object_get(settings, "gtk-theme-name", &current, nullptr);
+  GCharPtr name(current);
+  if (!name.get()) return;
+  const std::string light = light_theme_name(name.get());
+  if (light != name.get()) g_object_set(settings, "gtk-theme-name", light.c_str(), nullptr);
 }
 
 void GtkPlatform::install_menu(const Menu& menu) {

@@ -36,4 +36,8 @@ void call_async_function(WebKitWebView* view, const std::string& body,
 // A timestamp the window manager accepts for raising and focusing over other applications.
 guint32 activation_time(GtkWidget* window);
 
+// Whether the window manager already holds the window maximised or full screen. On X11 GDK may
+// learn that only after the configure event that gave the window its new size.
+bool enlarged_by_window_manager(GtkWidget* window);
+
 }  // namespace tavix::gtk

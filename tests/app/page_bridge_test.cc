@@ -38,7 +38,7 @@ TEST_F(PageBridgeTest, RefusesWhatWouldChangeWindowsTheApplicationOrTheSystem) {
   for (const char* command :
        {"window.close", "window.create", "window.setTitle", "window.maximize", "app.hide",
         "app.show", "app.exit", "process.exit", "process.relaunch", "program.run",
-        "notification.show"}) {
+        "notification.show", "shell.execute", "shell.spawn", "shell.kill", "shell.run"}) {
     Result<std::string> answer = send(command);
     ASSERT_FALSE(answer) << command;
     EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed) << command;
@@ -47,7 +47,7 @@ TEST_F(PageBridgeTest, RefusesWhatWouldChangeWindowsTheApplicationOrTheSystem) {
 }
 
 TEST_F(PageBridgeTest, UnknownCommandIsInvalid) {
-  for (const char* command : {"", "fs.read", "appname", "shell.execute"}) {
+  for (const char* command : {"", "fs.read", "appname", "shell", "shellopen"}) {
     Result<std::string> answer = send(command);
     ASSERT_FALSE(answer) << command;
     EXPECT_EQ(answer.error().kind(), Error::Kind::kInvalid) << command;

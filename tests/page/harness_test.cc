@@ -86,6 +86,32 @@ TEST_F(HarnessTest, NewWindowLinksLeavingTheAppReachTheOpener) {
   EXPECT_EQ(current_url(), "app://localhost/links.html");
 }
 
+TEST_F(HarnessTest, AClickThatOnlyActivatesTheWindowDoesNotReachThePage) {
+  load("policy.html");
+  eval("window.presses = {};"
+       "['pointerdown', 'mousedown', 'click'].forEach(function (type) {"
+       "  document.addEventListener(type, function (e) {"
+       "    presses[e.target.id] = (presses[e.target.id] || 0) + 1;"
+       "  }, true);"
+       "});");
+  click_from_another_window("#hashed");
+  // Input reaches the page in order: once the next click is in, the first one would be too.
+  click("#unhashed");
+  ASSERT_TRUE(wait_for("presses.unhashed === 3"));
+  EXPECT_EQ(eval("JSON.stringify(presses)"), R"({"unhashed":3})");
+  EXPECT_EQ(eval("document.getElementById('out').textContent"), "waiting");
+}
+
+TEST_F(HarnessTest, AVeryLongOutsideLinkIsOpenedLikeAShortOne) {
+  load("links.html");
+  const std::string address = "https://beian.miit.gov.cn/?q=" + std::string(100'000, 'a');
+  eval("document.getElementById('filing').href = 'https://beian.miit.gov.cn/?q=' + "
+       "'a'.repeat(100000)");
+  click("#filing");
+  EXPECT_THAT(opened_urls(), ElementsAre(address));
+  EXPECT_EQ(current_url(), "app://localhost/links.html");
+}
+
 TEST_F(HarnessTest, LinksFailingTheSchemeOrThePatternOpenNothing) {
   load("links.html");
   for (const char* link : {"#telPlus", "#file", "#script"}) {
@@ -148,7 +174,7 @@ TEST_F(HarnessTest, PageBridgeAnswersQuestionsAndRefusesEverythingElse) {
                        "return [state.label, state.maximized, state.minimized].join();"),
             "page-test,false,false");
   for (const char* command : {"window.close", "window.create", "app.hide", "process.exit",
-                              "program.run", "notification.show"}) {
+                              "program.run", "notification.show", "shell.execute"}) {
     EXPECT_THAT(eval_async(ask(command)), HasSubstr("refused: NotAllowed")) << command;
   }
   EXPECT_EQ(eval<bool>("!window.closed"), true);

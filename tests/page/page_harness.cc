@@ -298,7 +298,7 @@ bool PageTest::wait_until(const std::function<bool()>& done, milliseconds timeou
   return gtk::spin_until(done, timeout);
 }
 
-void PageTest::click(std::string_view selector) {
+bool PageTest::screen_point(std::string_view selector, int* screen_x, int* screen_y) {
   // Where a user would click: the centre of the element once it is scrolled into view.
   std::string target = eval(
       "(function () {"
@@ -316,21 +316,53 @@ void PageTest::click(std::string_view selector) {
   int x = 0, y = 0;
   if (std::sscanf(target.c_str(), "%d,%d", &x, &y) != 2) {
     ADD_FAILURE() << "cannot click " << selector << ": " << target;
-    return;
+    return false;
   }
   GtkWidget* view = GTK_WIDGET(web_view());
   GtkWidget* toplevel = gtk_widget_get_toplevel(view);
-  gtk_window_present(GTK_WINDOW(toplevel));
   int in_window_x = 0, in_window_y = 0, origin_x = 0, origin_y = 0;
   gtk_widget_translate_coordinates(view, toplevel, x, y, &in_window_x, &in_window_y);
   gdk_window_get_origin(gtk_widget_get_window(toplevel), &origin_x, &origin_y);
+  *screen_x = origin_x + in_window_x;
+  *screen_y = origin_y + in_window_y;
+  return true;
+}
 
+void PageTest::click(std::string_view selector) {
+  // In front and active first: a click that only activates the window never reaches the page.
+  GtkWindow* window = Harness::get().window().gtk_window();
+  gtk_window_present_with_time(window, gtk::activation_time(GTK_WIDGET(window)));
+  if (!wait_until([&] { return is_active_window(window); })) {
+    ADD_FAILURE() << "the page's window never became active";
+  }
+  int x = 0, y = 0;
+  if (!screen_point(selector, &x, &y)) return;
   int before = eval<int>("__tavixHarness.releases()");
-  click_on_screen(origin_x + in_window_x, origin_y + in_window_y);
+  click_on_screen(x, y);
   std::string released = "__tavixHarness.releases() > " + std::to_string(before);
   if (!wait_for(released, milliseconds(15000))) {
     ADD_FAILURE() << "the click on " << selector << " never arrived";
   }
+}
+
+void PageTest::click_from_another_window(std::string_view selector) {
+  GtkWindow* window = Harness::get().window().gtk_window();
+  int x = 0, y = 0;
+  if (!screen_point(selector, &x, &y)) return;
+
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(other), 300, 200);
+  gtk_window_move(GTK_WINDOW(other), 2000, 100);  // clear of the page's window
+  gtk_widget_show_all(other);
+  gtk_window_present_with_time(GTK_WINDOW(other), gtk::activation_time(other));
+  bool other_active = wait_until([&] { return is_active_window(GTK_WINDOW(other)); });
+  EXPECT_TRUE(other_active) << "the other window never became active";
+  if (other_active) {
+    click_on_screen(x, y);
+    EXPECT_TRUE(wait_until([&] { return is_active_window(window); }))
+        << "the click on " << selector << " did not activate the window";
+  }
+  gtk_widget_destroy(other);
 }
 
 void PageTest::press_keys(std::string_view accelerator) {

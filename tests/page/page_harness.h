@@ -78,6 +78,9 @@ class PageTest : public ::testing::Test {
   bool wait_until(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
 
   void click(std::string_view selector);
+  // A real click on the element while another application's window is active (the test
+  // opens one): the click that activates this window. Returns once the window is active.
+  void click_from_another_window(std::string_view selector);
   // Types a key chord into whatever has the focus, e.g. "<Control>v".
   void press_keys(std::string_view accelerator);
   void advance_ms(int ms);
@@ -93,6 +96,9 @@ class PageTest : public ::testing::Test {
   WebKitWebView* web_view() const;
 
  private:
+  // The screen point at the centre of the element, scrolled into view; false (and a failure)
+  // when the element is missing, hidden or covered.
+  bool screen_point(std::string_view selector, int* screen_x, int* screen_y);
   std::string eval_json(std::string_view script);
   std::string eval_async_json(std::string_view body);
 

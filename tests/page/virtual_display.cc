@@ -53,9 +53,7 @@ std::string read_display_number(int fd) {
   return number;
 }
 
-bool window_manager_running(const std::string& display_name) {
-  Display* display = XOpenDisplay(display_name.c_str());
-  if (!display) return false;
+bool window_manager_running(Display* display) {
   Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type;
   int format;
@@ -64,9 +62,10 @@ bool window_manager_running(const std::string& display_name) {
   XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
                      &format, &count, &remaining, &data);
   if (data) XFree(data);
-  XCloseDisplay(display);
   return count == 1;
 }
+
+bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
 }  // namespace
 
@@ -76,8 +75,11 @@ Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
   if (pipe(pipe_fds) != 0) return Error::Setup("pipe failed");
   std::string geometry =
       std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+  // Without -noreset the server starts afresh whenever its last client leaves, and drops
+  // whoever is connecting meanwhile: a window manager that connects just as an earlier client
+  // leaves never gets its display.
   display->server_ = spawn_quietly({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen",
-                                    "0", geometry, "-nolisten", "tcp"});
+                                    "0", geometry, "-nolisten", "tcp", "-noreset"});
   close(pipe_fds[1]);
   std::string number = read_display_number(pipe_fds[0]);
   close(pipe_fds[0]);
@@ -91,11 +93,24 @@ Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
   if (const char* cache = mkdtemp(cache_template)) display->wm_cache_ = cache;
   display->window_manager_ =
       spawn_quietly({"env", "XDG_CACHE_HOME=" + display->wm_cache_, "openbox", "--sm-disable"});
-  for (int tries = 0; tries < 400; ++tries) {
-    if (window_manager_running(display->name_)) return display;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  // One connection watches for the window manager, so that the server is never left without
+  // a client while it starts.
+  Display* watch = XOpenDisplay(display->name_.c_str());
+  if (!watch) return Error::Setup("cannot connect to Xvfb on " + display->name_);
+  bool running = false, exited = false;
+  for (int tries = 0; tries < 600 && !running && !exited; ++tries) {
+    exited = has_exited(display->window_manager_);
+    running = !exited && window_manager_running(watch);
+    if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return Error::Setup("openbox did not start (is the openbox package installed?)");
+  XCloseDisplay(watch);
+  if (running) return display;
+  if (exited) {
+    display->window_manager_ = -1;
+    return Error::Setup("openbox ended as it started (is the openbox package installed?)");
+  }
+  return Error::Setup("openbox did not start within 30 seconds");
 }
 
 VirtualDisplay::~VirtualDisplay() {

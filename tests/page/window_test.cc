@@ -48,6 +48,17 @@ class ClientWindowTest : public ::testing::Test {
   Size content_size() const {
     return {gdk_window_get_width(gdk_native()), gdk_window_get_height(gdk_native())};
   }
+  // The page's area: the window's content less the menu bar.
+  Size view_size() const {
+    GtkWidget* view = GTK_WIDGET(window_->web_view());
+    return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
+  }
+  std::string describe() const {
+    GdkRectangle f = frame();
+    return "frame " + std::to_string(f.x) + "," + std::to_string(f.y) + " " +
+           std::to_string(f.width) + "x" + std::to_string(f.height) + ", page " +
+           std::to_string(view_size().width) + "x" + std::to_string(view_size().height);
+  }
 
   std::ostringstream log_;
   std::unique_ptr<gtk::GtkPlatform> platform_;
@@ -74,19 +85,45 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
 
 TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
   window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && content_size() == Size{1440, 900}; }));
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+      << describe();
   Point expected = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
   EXPECT_TRUE(settle([&] { return frame().x == expected.x && frame().y == expected.y; }))
-      << "frame at " << frame().x << "," << frame().y << " " << frame().width << "x"
-      << frame().height;
+      << describe();
 }
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
   window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && content_size() == Size{1440, 900}; }));
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+      << describe();
   request_user_resize(window_->gtk_window(), {800, 500});
-  EXPECT_TRUE(settle([&] { return content_size() == Size{1280, 720}; }))
-      << content_size().width << "x" << content_size().height;
+  EXPECT_TRUE(settle([&] { return view_size() == Size{1280, 720}; })) << describe();
+}
+
+// The user resizes the window and maximises it through the window manager (its title bar), not
+// through the client: restoring it returns to the user's frame.
+TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
+  window_->unzoom();
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+      << describe();
+  request_user_resize(window_->gtk_window(), {1600, 1000});
+  ASSERT_TRUE(settle([&] { return content_size() == Size{1600, 1000}; })) << describe();
+  const GdkRectangle users = frame();
+
+  request_user_maximize(window_->gtk_window(), true);
+  ASSERT_TRUE(settle([&] { return window_->is_zoomed() && frame().width >= 2560; }))
+      << describe();
+  request_user_maximize(window_->gtk_window(), false);
+  auto at_users_frame = [&] {
+    GdkRectangle now = frame();
+    return !window_->is_zoomed() && now.x == users.x && now.y == users.y &&
+           now.width == users.width && now.height == users.height;
+  };
+  // The window manager restores its own record first; the client's comes right after it.
+  ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); }));
+  gtk::spin_for(milliseconds(500));
+  EXPECT_TRUE(settle(at_users_frame)) << describe() << ", the user's was " << users.x << ","
+                                      << users.y << " " << users.width << "x" << users.height;
 }
 
 TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {
@@ -122,13 +159,19 @@ TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
 TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
   auto platform = gtk::GtkPlatform::create();
   ASSERT_TRUE(platform);
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  GtkSettings* settings = gtk_settings_get_default();
+  g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, "gtk-theme-name",
+               "Adwaita-dark", nullptr);
   std::ostringstream log;
   Application application(*platform.value(), make_config(), builtin_assets(), log);
   ASSERT_TRUE(application.start());
   gboolean dark = TRUE;
-  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+  gchar* theme = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme,
+               nullptr);
   EXPECT_FALSE(dark);
+  EXPECT_STREQ(theme, "Adwaita");
+  g_free(theme);
 }
 
 // The Edit items act on the web view's focused field, through their shortcuts.

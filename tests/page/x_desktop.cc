@@ -110,4 +110,20 @@ std::optional<WindowClass> managed_window_class(pid_t pid) {
   return found;
 }
 
+void request_user_maximize(GtkWindow* window, bool maximized) {
+  Display* display = x_display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid(window);
+  event.xclient.message_type = atom("_NET_WM_STATE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
+  event.xclient.data.l[1] = static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+  event.xclient.data.l[2] = static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+  event.xclient.data.l[3] = 2;  // by a user
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
 }  // namespace tavix::test

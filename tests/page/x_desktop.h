@@ -25,6 +25,9 @@ std::string shown_title(GtkWindow* window);
 bool is_active_window(GtkWindow* window);
 // Asks the window manager for a new content size, as a user dragging an edge does.
 void request_user_resize(GtkWindow* window, Size size);
+// Asks the window manager to maximise the window or to restore it, as a user double-clicking
+// its title bar does.
+void request_user_maximize(GtkWindow* window, bool maximized);
 
 // A window's class hint (WM_CLASS): its instance name and its class name.
 struct WindowClass {

@@ -89,6 +89,56 @@ TEST_F(PageServerTest, UrlsFindTheirPagesThroughTheFallbacks) {
   }
 }
 
+TEST_F(PageServerTest, FallbackLineEscapesControlCharactersAndStaysOneLine) {
+  const struct {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"app://localhost/%1b[2J%1b]0;owned%07", "\\x1b[2J\\x1b]0;owned\\x07"},
+      {"app://localhost/a%0d%0aAsset `b` not found", "a\\x0d\\x0aAsset `b` not found"},
+      {"app://localhost/%00%09%7f", "\\x00\\x09\\x7f"},
+      {"app://localhost/%c2%9b31m%c2%85", "\\u009b31m\\u0085"},
+      {"app://localhost/back%5cx0a", "back\\\\x0a"},
+      {"app://localhost/%e4%b8%ad%c2%a0", "中\xC2\xA0"},  // not controls: kept
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(get(c.url)) << c.url;
+    EXPECT_EQ(log_.str(), "Asset `" + std::string(c.shown) + "` not found; fallback to " +
+                              c.shown + ".html\n")
+        << c.url;
+  }
+}
+
+TEST_F(PageServerTest, FallbackLineCutsALongPathWithAMark) {
+  const std::string path(60'000, 'x');
+  ASSERT_TRUE(get("app://localhost/" + path));
+  const std::string shown = path.substr(0, 256) + "…";
+  EXPECT_EQ(log_.str(), "Asset `" + shown + "` not found; fallback to " + shown + ".html\n");
+
+  // Escapes count by what they show and are never cut in two.
+  ASSERT_TRUE(get("app://localhost/" + std::string(254, 'y') + "%1b"));
+  EXPECT_TRUE(log_.str().starts_with("Asset `" + std::string(254, 'y') + "…` not found; "))
+      << log_.str();
+}
+
+TEST_F(PageServerTest, TypeComesFromTheFileServed) {
+  ASSERT_TRUE(bundle_.add_file("/img/logo.svg", "<?xml version=\"1.0\"?><svg/>"));
+  const struct {
+    const char* url;
+    const char* type;
+  } cases[] = {
+      {"app://localhost/nope.svg", "text/html"},  // the landing page answers it
+      {"app://localhost/img/nope.css", "text/html"},
+      {"app://localhost/img/logo.svg", "image/svg+xml"},
+      {"app://localhost/img/logo.svg/", "image/svg+xml"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Response> response = get(c.url);
+    ASSERT_TRUE(response) << c.url;
+    EXPECT_EQ(response->content_type, c.type) << c.url;
+  }
+}
+
 TEST_F(PageServerTest, StyleSheetHasItsTypeAndNoPolicy) {
   const std::optional<Response> response = get("app://localhost/client/assets/theme.css");
   ASSERT_TRUE(response);

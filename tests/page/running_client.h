@@ -1,0 +1,42 @@
+// The client program itself, started on the test display as a desktop starts it, with an
+// environment of the test's choosing; looked at and closed through the X server.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/result.h"
+
+namespace tavix::test {
+
+class RunningClient {
+ public:
+  // Starts the client with `environment` ("NAME=value" entries; DISPLAY is added) and waits
+  // until its window shows its menu bar.
+  static Result<std::unique_ptr<RunningClient>> start(std::vector<std::string> environment);
+  ~RunningClient();  // ends the client if it still runs
+  RunningClient(const RunningClient&) = delete;
+  RunningClient& operator=(const RunningClient&) = delete;
+
+  // The size of the client's window (its content, menu bar included).
+  Size size() const;
+  // The colour, 0xRRGGBB, at a point of the window's content.
+  uint32_t pixel(int x, int y) const;
+  // Closes the window as its close button does; true when the client then ended by itself,
+  // with status 0.
+  bool close();
+
+ private:
+  RunningClient() = default;
+
+  struct X;
+  std::unique_ptr<X> x_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace tavix::test
