@@ -5,7 +5,6 @@
 // alike; read the "ratio" column (median handle() time over median decode time).
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,11 +73,6 @@ void HandleAgainstDecode(benchmark::State& state, const tavix::AssetEntry& entry
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A fresh process gives the top of its heap back to the kernel each time a large page's
-  // buffers are freed, so every request would also pay for brk calls and page faults. The
-  // client's heap, in use by GTK and WebKit, does not shrink while it serves pages (strace shows
-  // no shrinking brk), so trimming is turned off here to measure the server, not the kernel.
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   for (const tavix::AssetEntry& entry : tavix::builtin_assets().entries()) {
     benchmark::RegisterBenchmark(("handle" + std::string(entry.key)).c_str(),
                                  HandleAgainstDecode, entry);

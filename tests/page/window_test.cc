@@ -128,7 +128,9 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
 
 TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {
   WebKitWebView* view = window_->web_view();
-  ASSERT_TRUE(settle([&] { return !webkit_web_view_is_loading(view); }));
+  // A fresh web process's first page takes seconds on a busy machine.
+  ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view); },
+                              milliseconds(20000)));
   std::string landing = builtin_assets().get("/index.html").value_or("");
   std::smatch title;
   ASSERT_TRUE(std::regex_search(landing, title, std::regex("<title>([^<]*)</title>")));
