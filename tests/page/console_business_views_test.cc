@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/page_bridge.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -25,47 +26,9 @@ constexpr const char* kPaidMessage =
 
 class ConsoleBusinessViewsTest : public PageTest {
  protected:
-  // A script string literal of `text`.
-  static std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-      if (c == '\'' || c == '\\') out += '\\';
-      out += c;
-    }
-    return out + "'";
-  }
-
-  // Clicks the one element matching `candidates` whose text is `text`.
-  void click_text(const std::string& candidates, const std::string& text) {
-    int matches = eval<int>(
-        "(function () {"
-        "  document.querySelectorAll('[data-hit]').forEach(function (el) {"
-        "    el.removeAttribute('data-hit');"
-        "  });"
-        "  var found = [].filter.call(document.querySelectorAll(" + quoted(candidates) + "),"
-        "      function (el) { return el.textContent.trim() === " + quoted(text) + "; });"
-        "  if (found.length === 1) found[0].setAttribute('data-hit', '');"
-        "  return found.length;"
-        "})()");
-    ASSERT_EQ(matches, 1) << candidates << " reading " << text;
-    click("[data-hit]");
-  }
-
-  // Opens the console on `view`, or switches to it from the sidebar, and lets the view's
-  // fade-in end, so that clicks land where the controls come to rest.
-  void open(const std::string& view) {
-    load("client/dashboard.html#" + view);
-    finish_fade();
-  }
-  void show(const std::string& view) {
-    click(".nav-i[data-p='" + view + "']");
-    finish_fade();
-  }
-  void finish_fade() {
-    eval("document.querySelectorAll('.page.on').forEach(function (p) {"
-         "  p.getAnimations().forEach(function (a) { a.finish(); });"
-         "})");
-  }
+  // Opens the console on `view`, or switches to it from the sidebar.
+  void open(const std::string& view) { load("client/dashboard.html#" + view); }
+  void show(const std::string& view) { click(".nav-i[data-p='" + view + "']"); }
 
   // Replaces the text of a field as a user does: click into it, select all, type.
   void type_into(const std::string& selector, const std::string& digits) {
@@ -75,10 +38,10 @@ class ConsoleBusinessViewsTest : public PageTest {
   }
 
   std::string value(const std::string& selector) {
-    return eval("document.querySelector(" + quoted(selector) + ").value");
+    return eval("document.querySelector(" + json_string(selector) + ").value");
   }
   bool checked(const std::string& selector) {
-    return eval<bool>("document.querySelector(" + quoted(selector) + ").checked");
+    return eval<bool>("document.querySelector(" + json_string(selector) + ").checked");
   }
 
   // The switch of the auto-matching view named `name`, and its checkbox.
@@ -93,24 +56,25 @@ class ConsoleBusinessViewsTest : public PageTest {
   std::string balance() { return texts("#creditTop, #p-pay .stat.acc-ai .val"); }
 
   // Everything a user can see change in a part of a view: its markup (classes, texts, inline
-  // widths; not the test's own click mark) and the live state of its form controls.
+  // widths) and the live state of its form controls.
   std::string state_of(const std::string& selector) {
     return eval(
         "(function (s) {"
-        "  return s.innerHTML.replace(/ data-hit=\"\"/g, '') +"
+        "  return s.innerHTML +"
         "      [].map.call(s.querySelectorAll('input, select'), function (c) {"
         "        return c.type === 'checkbox' ? String(c.checked) : c.value;"
         "      }).join('|');"
-        "})(document.querySelector(" + quoted(selector) + "))");
+        "})(document.querySelector(" + json_string(selector) + "))");
   }
 
   // The chosen chips of each chip group `groups` matches, groups joined by " / ".
   std::string chosen_chips(const std::string& groups) {
-    return eval("[].map.call(document.querySelectorAll(" + quoted(groups) + "), function (g) {"
-                "  return [].map.call(g.querySelectorAll('.pick.on'), function (p) {"
-                "    return p.textContent.trim();"
-                "  }).join('+');"
-                "}).join(' / ')");
+    return eval("[].map.call(document.querySelectorAll(" + json_string(groups) + "),"
+                "    function (g) {"
+                "      return [].map.call(g.querySelectorAll('.pick.on'), function (p) {"
+                "        return p.textContent.trim();"
+                "      }).join('+');"
+                "    }).join(' / ')");
   }
 
   // Which of the recharge panels are on screen.

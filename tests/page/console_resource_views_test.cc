@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_bridge.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -42,73 +43,20 @@ class ResourceViewsTest : public PageTest {
         " document.getElementById('pgName').textContent].join(' | ')");
   }
 
-  std::string text(const std::string& selector) {
-    return eval("document.querySelector(" + quoted(selector) + ").textContent.trim()");
-  }
-
   std::string html(const std::string& selector) {
-    return eval("document.querySelector(" + quoted(selector) + ").innerHTML");
+    return eval("document.querySelector(" + json_string(selector) + ").innerHTML");
   }
 
-  // The text content of every element `selector` matches, trimmed and joined by " | ".
+  // The text content of every element `selector` matches, trimmed and joined by " | ": a filter
+  // item's count sits on a line of its own, which the rendered text would show as a line break.
   std::string contents(const std::string& selector) {
-    return eval("[].map.call(document.querySelectorAll(" + quoted(selector) + "),"
-                "    function (e) { return e.textContent.trim(); }).join(' | ')");
+    return eval("[...document.querySelectorAll(" + json_string(selector) + ")]"
+                "    .map(e => e.textContent.trim()).join(' | ')");
   }
 
   // The chosen chips of the library, the market and the linked resources, in that order.
   std::string chosen_chips() {
-    return contents("#p-lib .pick.on, #p-mkt .pick.on, #p-linked .pick.on");
-  }
-
-  // Plays the views' fade-ins to their end, as a user waits for them before clicking: a view
-  // still rising under the pointer would take the click somewhere else.
-  void settle() {
-    eval("document.getAnimations().forEach(function (a) {"
-         "  if (a.effect.getComputedTiming().endTime !== Infinity) a.finish();"
-         "})");
-  }
-
-  void click_settled(const std::string& selector) {
-    settle();
-    click(selector);
-  }
-
-  // Clicks the one element of `candidates` whose trimmed text is `label`, as a user finds it
-  // by its words; fails when none, or more than one, matches.
-  void click_labelled(const std::string& candidates, const std::string& label) {
-    int matches = eval<int>(
-        "(function () {"
-        "  document.querySelectorAll('[data-pick]').forEach(function (el) {"
-        "    el.removeAttribute('data-pick');"
-        "  });"
-        "  var found = [].filter.call(document.querySelectorAll(" + quoted(candidates) + "),"
-        "      function (el) { return el.textContent.trim() === " + quoted(label) + "; });"
-        "  if (found.length === 1) found[0].setAttribute('data-pick', '');"
-        "  return found.length;"
-        "})()");
-    ASSERT_EQ(matches, 1) << candidates << " labelled " << label;
-    click_settled("[data-pick]");
-    eval("document.querySelector('[data-pick]').removeAttribute('data-pick')");
-  }
-
-  int columns(const std::string& selector) {
-    return eval<int>("getComputedStyle(document.querySelector(" + quoted(selector) +
-                     ")).gridTemplateColumns.trim().split(/\\s+/).length");
-  }
-
-  double box(const std::string& selector, const std::string& side) {
-    return eval<double>("document.querySelector(" + quoted(selector) +
-                        ").getBoundingClientRect()." + side);
-  }
-
-  static std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-      if (c == '\'' || c == '\\') out += '\\';
-      out += c;
-    }
-    return out + "'";
+    return texts("#p-lib .pick.on, #p-mkt .pick.on, #p-linked .pick.on");
   }
 };
 
@@ -137,10 +85,10 @@ TEST_F(ResourceViewsTest, ViewButtonsLeadToTheirViewsAtTheTop) {
   load("client/dashboard.html");
   for (const Case& c : cases) {
     std::string to = c.to;
-    click_settled(std::string(".nav-i[data-p='") + c.from + "']");
+    click(std::string(".nav-i[data-p='") + c.from + "']");
     eval("document.getElementById('viewMain').scrollTop = 100000");
     ASSERT_GT(eval<int>("document.getElementById('viewMain').scrollTop"), 0) << c.label;
-    click_labelled(c.candidates, c.label);
+    click_text(c.candidates, c.label);
     EXPECT_EQ(shown(), "p-" + to + " | " + c.title) << c.from << " " << c.label;
     EXPECT_EQ(eval<int>("document.getElementById('viewMain').scrollTop"), 0) << c.label;
     EXPECT_EQ(current_url(), kConsole + "#" + to) << c.label;
@@ -176,7 +124,7 @@ TEST_F(ResourceViewsTest, ControlsWithoutActionDoNothing) {
     std::string view = c.view;
     load("client/dashboard.html#" + view);
     std::string before = html("#p-" + view);
-    click_labelled(c.candidates, c.label);
+    click_text(c.candidates, c.label);
     EXPECT_EQ(current_url(), kConsole + "#" + view) << c.label;
     EXPECT_EQ(html("#p-" + view), before) << c.label;
   }
@@ -188,17 +136,17 @@ TEST_F(ResourceViewsTest, EveryClaimButtonShowsTheSameMessageAndTheQuotaStays) {
   const std::string progress = ".card .card-bd";
   std::string before = html("#p-free");
 
-  click_labelled("#p-free .page-hd .btn", "🎁 一键领取今日额度");
+  click_text("#p-free .page-hd .btn", "🎁 一键领取今日额度");
   for (int card = 1; card <= 4; ++card) {
-    click_labelled("#p-free .res-card.free:nth-child(" + std::to_string(card) + ") .btn",
-                   "立即领取");
+    click_text("#p-free .res-card.free:nth-child(" + std::to_string(card) + ") .btn",
+               "立即领取");
   }
-  click_labelled("#p-free .page-hd .btn", "🎁 一键领取今日额度");
+  click_text("#p-free .page-hd .btn", "🎁 一键领取今日额度");
 
   EXPECT_THAT(alerts(), SizeIs(6));
   EXPECT_THAT(alerts(), Each(kClaimMessage));
   EXPECT_EQ(html("#p-free"), before);
-  EXPECT_EQ(text("#p-free .page-hd .tag"), "今日已领 22 / 50 条");
+  EXPECT_EQ(texts("#p-free .page-hd .tag"), "今日已领 22 / 50 条");
   EXPECT_EQ(texts("#p-free " + progress + " .row-b.mt8 span"),
             "已领 22 条 | 剩余 28 条 | 明日 00:00 重置");
   EXPECT_EQ(eval("document.querySelector('#p-free .bar > i').style.width"), "44%");
@@ -207,7 +155,7 @@ TEST_F(ResourceViewsTest, EveryClaimButtonShowsTheSameMessageAndTheQuotaStays) {
 TEST_F(ResourceViewsTest, ConfirmationButtonsShowTheirMessageWhateverTheControlsHold) {
   load("client/dashboard.html#svc");
   // Change every setting first: a switch off, other options, a typed exclusion.
-  click_settled("#p-svc .switch");
+  click("#p-svc .switch");
   eval("document.getElementById('svcSource').selectedIndex = 2;"
        "document.getElementById('svcDedup').selectedIndex = 1;"
        "document.getElementById('svcExclude').value = '连锁黑名单'");
@@ -219,11 +167,11 @@ TEST_F(ResourceViewsTest, ConfirmationButtonsShowTheirMessageWhateverTheControls
       " document.getElementById('svcExclude').value";
   ASSERT_EQ(eval(settings), "false,true,true 21 连锁黑名单");
 
-  click_labelled("#p-svc .btn", "保存配置");
+  click_text("#p-svc .btn", "保存配置");
   EXPECT_EQ(eval(settings), "false,true,true 21 连锁黑名单");
 
-  click_settled(".nav-i[data-p='free']");
-  click_labelled("#p-free .btn", "开启托管");
+  click(".nav-i[data-p='free']");
+  click_text("#p-free .btn", "开启托管");
 
   EXPECT_THAT(alerts(), ElementsAre("✅ 配置已保存，下次任务自动生效", "✅ 已开启 AI 智能分配"));
 }
@@ -233,32 +181,32 @@ TEST_F(ResourceViewsTest, EstimateButtonsWriteTheFixedFiguresWhateverTheInputs) 
   // Switch off every industry, pick other types and regions, other dates and limits, and
   // tick the unticked rows.
   while (eval<int>("document.querySelectorAll('#p-biz .fs-grp:nth-child(1) .fs-i.on').length"))
-    click_settled("#p-biz .fs-grp:nth-child(1) .fs-i.on");
-  click_labelled("#p-biz .fs-i", "税务稽查风险");
-  click_labelled("#p-biz .fs-i", "海淀区");
-  click_labelled("#p-biz .fs-i", "北京 · 全域");
+    click("#p-biz .fs-grp:nth-child(1) .fs-i.on");
+  click_text("#p-biz .fs-i", "税务稽查风险");
+  click_text("#p-biz .fs-i", "海淀区");
+  click_text("#p-biz .fs-i", "北京 · 全域");
   eval("document.getElementById('bizFrom').value = '2026-11-01';"
        "document.getElementById('bizTo').value = '2026-12-31';"
        "document.getElementById('bizCap').selectedIndex = 3;"
        "document.getElementById('bizBudget').value = '100';"
        "document.getElementById('bizCapital').selectedIndex = 3");
   for (int row = 4; row <= 6; ++row)
-    click_settled("#p-biz tbody tr:nth-child(" + std::to_string(row) + ") input");
+    click("#p-biz tbody tr:nth-child(" + std::to_string(row) + ") input");
   // The page shows the estimate from the start: blank both figures so that only a write by
   // the estimate can bring them back.
   eval("document.getElementById('costTotal').textContent = '';"
        "document.getElementById('costTag').textContent = ''");
 
-  click_labelled("#p-biz .page-hd .btn", "⚡ 精准对接并开始消耗算力");
-  EXPECT_EQ(text("#costTotal"), "1,900 点 ≈ ¥19.0");
-  EXPECT_EQ(text("#costTag"), "预计 1,900 点");
-  click_labelled("#p-biz .btn", "🔄 重新测算");
-  click_labelled("#p-biz .card .btn", "⚡ 精准对接并开始消耗算力");
+  click_text("#p-biz .page-hd .btn", "⚡ 精准对接并开始消耗算力");
+  EXPECT_EQ(texts("#costTotal"), "1,900 点 ≈ ¥19.0");
+  EXPECT_EQ(texts("#costTag"), "预计 1,900 点");
+  click_text("#p-biz .btn", "🔄 重新测算");
+  click_text("#p-biz .card .btn", "⚡ 精准对接并开始消耗算力");
 
   EXPECT_THAT(alerts(), ElementsAre(kRunMessage, kRunMessage, kRunMessage));
-  EXPECT_EQ(text("#costTotal"), "1,900 点 ≈ ¥19.0");
-  EXPECT_EQ(text("#costTag"), "预计 1,900 点");
-  EXPECT_EQ(text("#creditTop"), "32,680");
+  EXPECT_EQ(texts("#costTotal"), "1,900 点 ≈ ¥19.0");
+  EXPECT_EQ(texts("#costTag"), "预计 1,900 点");
+  EXPECT_EQ(texts("#creditTop"), "32,680");
   EXPECT_EQ(texts("#p-biz tbody td:nth-child(6)"), "1,240 | 1,073 | 786 | - | - | -");
   EXPECT_EQ(eval("document.getElementById('bizFrom').value"), "2026-11-01");
 }
@@ -269,25 +217,25 @@ TEST_F(ResourceViewsTest, FilterItemsAndTableCheckboxesChangeOnlyThemselves) {
   ASSERT_EQ(contents(on), "💰 企业财税 12.8万 | 新注册企业 | 北京 · 全域");
 
   // Several items of one group may be on; the "必选" group may be emptied.
-  click_labelled("#p-biz .fs-i", "📚 教育培训 8.6万");
-  click_labelled("#p-biz .fs-i", "⚖️ 法律咨询 4.3万");
+  click_text("#p-biz .fs-i", "📚 教育培训 8.6万");
+  click_text("#p-biz .fs-i", "⚖️ 法律咨询 4.3万");
   EXPECT_EQ(contents(on),
             "💰 企业财税 12.8万 | 📚 教育培训 8.6万 | ⚖️ 法律咨询 4.3万 | 新注册企业 | 北京 · 全域");
   for (const char* item : {"💰 企业财税 12.8万", "📚 教育培训 8.6万", "⚖️ 法律咨询 4.3万"})
-    click_labelled("#p-biz .fs-i", item);
+    click_text("#p-biz .fs-i", item);
   EXPECT_EQ(contents(on), "新注册企业 | 北京 · 全域");
 
   const std::string ticks =
       "[].map.call(document.querySelectorAll('#p-biz table input'), function (i) {"
       "  return i.checked ? 'x' : 'o'; }).join('')";
   ASSERT_EQ(eval(ticks), "xxxxooo");  // the header's box first
-  click_settled("#p-biz thead input");
+  click("#p-biz thead input");
   EXPECT_EQ(eval(ticks), "oxxxooo");
-  click_settled("#p-biz tbody tr:nth-child(5) input");
-  click_settled("#p-biz tbody tr:nth-child(1) input");
+  click("#p-biz tbody tr:nth-child(5) input");
+  click("#p-biz tbody tr:nth-child(1) input");
   EXPECT_EQ(eval(ticks), "ooxxoxo");
-  EXPECT_EQ(text("#p-biz tbody tr:nth-child(5) td:nth-child(6)"), "-");
-  EXPECT_EQ(text("#costTag"), "预计 1,900 点");
+  EXPECT_EQ(texts("#p-biz tbody tr:nth-child(5) td:nth-child(6)"), "-");
+  EXPECT_EQ(texts("#costTag"), "预计 1,900 点");
   EXPECT_THAT(alerts(), IsEmpty());
 }
 
@@ -296,18 +244,18 @@ TEST_F(ResourceViewsTest, ChipsMoveOnlyTheirOwnHighlight) {
   const std::string at_load = "全部资源 | 全部资源 | 全部";  // lib, mkt, linked
   ASSERT_EQ(chosen_chips(), at_load);
 
-  click_labelled("#p-lib .pick", "线索额度包");
+  click_text("#p-lib .pick", "线索额度包");
   EXPECT_EQ(chosen_chips(), "线索额度包 | 全部资源 | 全部");
-  click_labelled("#p-lib .pick", "线索额度包");  // choosing it again keeps it chosen
+  click_text("#p-lib .pick", "线索额度包");  // choosing it again keeps it chosen
   EXPECT_EQ(chosen_chips(), "线索额度包 | 全部资源 | 全部");
   EXPECT_EQ(eval<int>("[].filter.call(document.querySelectorAll('#p-lib .res-card'),"
                       "    function (c) { return c.offsetHeight > 0; }).length"),
             6);
 
-  click_settled(".nav-i[data-p='mkt']");
-  click_labelled("#p-mkt .pick", "🔥 智能推荐");
-  click_settled(".nav-i[data-p='linked']");
-  click_labelled("#p-linked .pick", "已暂停");
+  click(".nav-i[data-p='mkt']");
+  click_text("#p-mkt .pick", "🔥 智能推荐");
+  click(".nav-i[data-p='linked']");
+  click_text("#p-linked .pick", "已暂停");
   EXPECT_EQ(chosen_chips(), "线索额度包 | 🔥 智能推荐 | 已暂停");
   EXPECT_EQ(eval<int>("[].filter.call(document.querySelectorAll("
                       "    '#p-linked .r-item, #p-linked tbody tr'),"
@@ -318,19 +266,19 @@ TEST_F(ResourceViewsTest, ChipsMoveOnlyTheirOwnHighlight) {
 TEST_F(ResourceViewsTest, ChangesLastAcrossViewsAndAreLostOnReload) {
   const std::string enable = "#p-lib .res-card:nth-child(4) .btn";
   load("client/dashboard.html#lib");
-  ASSERT_EQ(text(enable), "启用对接");
-  click_settled(enable);
-  EXPECT_EQ(text(enable), "启用中…");
-  click_settled(enable);
-  EXPECT_EQ(text(enable), "启用中…");
-  EXPECT_EQ(text("#p-lib .res-card:nth-child(4) .rc-top .tag"), "未启用");
-  click_labelled("#p-lib .pick", "行业数据库");
+  ASSERT_EQ(texts(enable), "启用对接");
+  click(enable);
+  EXPECT_EQ(texts(enable), "启用中…");
+  click(enable);
+  EXPECT_EQ(texts(enable), "启用中…");
+  EXPECT_EQ(texts("#p-lib .res-card:nth-child(4) .rc-top .tag"), "未启用");
+  click_text("#p-lib .pick", "行业数据库");
 
-  click_settled(".nav-i[data-p='svc']");
-  click_settled("#p-svc .switch");
+  click(".nav-i[data-p='svc']");
+  click("#p-svc .switch");
   eval("document.getElementById('svcExclude').value = '已合作客户'");
-  click_settled(".nav-i[data-p='biz']");
-  click_labelled("#p-biz .fs-i", "昌平区");
+  click(".nav-i[data-p='biz']");
+  click_text("#p-biz .fs-i", "昌平区");
   eval("document.getElementById('bizTo').value = '2026-11-30'");
 
   const std::string state =
@@ -346,8 +294,8 @@ TEST_F(ResourceViewsTest, ChangesLastAcrossViewsAndAreLostOnReload) {
       "false | 已合作客户 | 2026-11-30";
   EXPECT_EQ(eval(state), changed);
 
-  click_settled(".nav-i[data-p='home']");
-  click_settled(".nav-i[data-p='lib']");
+  click(".nav-i[data-p='home']");
+  click(".nav-i[data-p='lib']");
   EXPECT_EQ(eval(state), changed);
 
   // A fresh load of the console (here on another view) starts from the markup again.
@@ -368,10 +316,10 @@ TEST_F(ResourceViewsTest, FourFigureRowsHalveAtTheBreakpointAndOtherGridsStay) {
     load("client/dashboard.html#lib");
     EXPECT_EQ(columns("#p-lib .g-4"), c.figures) << c.width;
     EXPECT_EQ(columns("#p-lib .g-3"), 3) << c.width;
-    click_settled(".nav-i[data-p='svc']");
+    click(".nav-i[data-p='svc']");
     EXPECT_EQ(columns("#p-svc .g-3"), 3) << c.width;
     EXPECT_EQ(columns("#p-svc .g-2"), 2) << c.width;
-    click_settled(".nav-i[data-p='linked']");
+    click(".nav-i[data-p='linked']");
     EXPECT_EQ(columns("#p-linked .g-4"), c.figures) << c.width;
   }
 }

@@ -1,5 +1,6 @@
 // The harness itself, and the shell's behaviour inside the real engine, on the fixture pages.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include <filesystem>
 
@@ -100,6 +101,34 @@ TEST_F(HarnessTest, AClickThatOnlyActivatesTheWindowDoesNotReachThePage) {
   ASSERT_TRUE(wait_for("presses.unhashed === 3"));
   EXPECT_EQ(eval("JSON.stringify(presses)"), R"({"unhashed":3})");
   EXPECT_EQ(eval("document.getElementById('out').textContent"), "waiting");
+}
+
+TEST_F(HarnessTest, ClickWaitsForItsTargetToComeToRestButNotForEndlessMotion) {
+  load("motion.html");
+  eval("window.clicked = [];"
+       "document.addEventListener('click', e => clicked.push(e.target.id), true);"
+       "var sliding = document.getElementById('sliding');"
+       "getComputedStyle(sliding).transform;"
+       "sliding.classList.add('moved');");
+  click("#inRising");  // its section's minute-long rise is played out first
+  click("#inSliding");  // and so is a transition under way
+  click("#inPulsing");
+  EXPECT_EQ(eval("clicked.join()"), "inRising,inSliding,inPulsing");
+  EXPECT_EQ(eval("getComputedStyle(document.getElementById('rising')).transform"), "none");
+  EXPECT_EQ(eval("getComputedStyle(document.getElementById('sliding')).transform"),
+            "matrix(1, 0, 0, 1, 300, 0)");
+  EXPECT_EQ(eval("document.getElementById('pulsing').getAnimations()"
+                 "    .map(a => a.playState).join()"),
+            "running");
+}
+
+TEST_F(HarnessTest, ClickTextNeedsExactlyOneElementReadingTheWholeText) {
+  load("policy.html");
+  click_text("button", "hashed");  // not "unhashed", which only holds the text
+  EXPECT_EQ(eval("document.getElementById('out').textContent"), "handler ran");
+  EXPECT_NONFATAL_FAILURE(click_text("button", "hash"), "button reading hash: 0 match");
+  eval("document.getElementById('out').textContent = ' hashed '");
+  EXPECT_NONFATAL_FAILURE(click_text("button, p", "hashed"), "button, p reading hashed: 2 match");
 }
 
 TEST_F(HarnessTest, AVeryLongOutsideLinkIsOpenedLikeAShortOne) {

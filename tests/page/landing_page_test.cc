@@ -15,7 +15,7 @@ class LandingPageTest : public PageTest {
   }
 
   // The distinct numbers of grid columns among the matched grids, e.g. "3" or "3,1".
-  std::string columns(std::string_view selector) {
+  std::string column_counts(std::string_view selector) {
     return eval("[...new Set([...document.querySelectorAll('" + std::string(selector) +
                 "')].map(e => getComputedStyle(e).gridTemplateColumns.split(' ').length))]"
                 ".join(',')");
@@ -35,8 +35,8 @@ TEST_F(LandingPageTest, RegionsStandInOrderWithoutAnyScript) {
             "footer.ft");
   EXPECT_EQ(eval<int>("document.querySelectorAll('script').length"), 0);
   // The card grids take their columns from inline style attributes.
-  EXPECT_EQ(columns(".g-3"), "3");
-  EXPECT_EQ(columns(".g-4"), "4");
+  EXPECT_EQ(column_counts(".g-3"), "3");
+  EXPECT_EQ(column_counts(".g-4"), "4");
 }
 
 TEST_F(LandingPageTest, TextsThatCarryTheStructure) {
@@ -173,14 +173,14 @@ TEST_F(LandingPageTest, BreakpointsAt1100And760) {
   for (const Case& c : cases) {
     set_window_size(c.width, 900);
     EXPECT_EQ(eval("getComputedStyle(document.querySelector('.nav')).display"), c.nav) << c.width;
-    EXPECT_EQ(columns(".hero-in"), c.hero) << c.width;
-    EXPECT_EQ(columns(".flow"), c.flow) << c.width;
+    EXPECT_EQ(column_counts(".hero-in"), c.hero) << c.width;
+    EXPECT_EQ(column_counts(".flow"), c.flow) << c.width;
     std::string arrow = eval(
         "(s => s.display === 'none' ? 'none' : s.content)"
         "(getComputedStyle(document.querySelector('.flow-s'), '::after'))");
     EXPECT_EQ(arrow, c.arrow) << c.width;
-    EXPECT_EQ(columns(".g-3") + "/" + columns(".g-4"), c.cards) << c.width;
-    EXPECT_EQ(columns(".ft-g"), c.footer) << c.width;
+    EXPECT_EQ(column_counts(".g-3") + "/" + column_counts(".g-4"), c.cards) << c.width;
+    EXPECT_EQ(column_counts(".ft-g"), c.footer) << c.width;
     EXPECT_EQ(eval("getComputedStyle(document.querySelector('.cmp td')).fontSize"), c.table_font)
         << c.width;
     // Nothing pushes the page sideways; the comparison table scrolls inside its wrapper.

@@ -63,13 +63,7 @@ class LoginPageTest : public PageTest {
 
 TEST_F(LoginPageTest, LandingSignUpOpensTheSignInPane) {
   load("");
-  ASSERT_EQ(eval<int>("var links = [].filter.call(document.querySelectorAll('a'), function (a) {"
-                      "  return a.textContent.trim() === '🚀 免费注册，送 5,000 算力';"
-                      "});"
-                      "if (links.length === 1) links[0].id = 'signUpUnderTest';"
-                      "links.length"),
-            1);
-  click("#signUpUnderTest");
+  click_text("a", "🚀 免费注册，送 5,000 算力");
   ASSERT_TRUE(wait_for_page("/client/login.html"));
   EXPECT_EQ(current_url(), kLogin);
   EXPECT_EQ(form(), "paneLogin 登录");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_bridge.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -31,26 +32,6 @@ struct ConsoleLink {
 
 class MobilePageTest : public PageTest {
  protected:
-  // Clicks the one element of `candidates` (a selector) whose text holds `label`, as a user
-  // finds it by its words; fails when none, or more than one, matches. The element is marked
-  // `data-pick` for the pointer to find it.
-  void click_labelled(const std::string& candidates, const std::string& label) {
-    int matches = eval<int>(
-        "(function () {"
-        "  document.querySelectorAll('[data-pick]').forEach(function (el) {"
-        "    el.removeAttribute('data-pick');"
-        "  });"
-        "  var found = Array.prototype.filter.call("
-        "      document.querySelectorAll(" + quoted(candidates) + "), function (el) {"
-        "        return el.textContent.indexOf(" + quoted(label) + ") >= 0;"
-        "      });"
-        "  if (found.length === 1) found[0].setAttribute('data-pick', '');"
-        "  return found.length;"
-        "})()");
-    ASSERT_EQ(matches, 1) << candidates << " labelled " << label;
-    click("[data-pick]");
-  }
-
   // Waits for the document that a click leads to; generous, as the machine may be busy.
   bool arrived(const std::string& condition) {
     return wait_for(condition + " && document.readyState === 'complete'", milliseconds(15000));
@@ -65,7 +46,7 @@ class MobilePageTest : public PageTest {
   void expect_console_views(const char* page, const std::vector<ConsoleLink>& links) {
     for (const ConsoleLink& link : links) {
       load(page);
-      click_labelled(link.anchors, link.label);
+      click_text(link.anchors, link.label);
       ASSERT_TRUE(wait_for_page("/client/dashboard.html")) << link.label;
       EXPECT_EQ(eval("Array.prototype.map.call(document.querySelectorAll('.page.on'),"
                      "    function (s) { return s.id; }).join()"),
@@ -74,26 +55,6 @@ class MobilePageTest : public PageTest {
       EXPECT_EQ(eval("location.hash"), std::string("#") + link.view) << link.label;
     }
     EXPECT_THAT(opened_urls(), IsEmpty());
-  }
-
-  // The number of column tracks the element's grid lays out.
-  int columns(const std::string& selector) {
-    return eval<int>("getComputedStyle(document.querySelector(" + quoted(selector) +
-                     ")).gridTemplateColumns.trim().split(/\\s+/).length");
-  }
-
-  double box(const std::string& selector, const std::string& side) {
-    return eval<double>("document.querySelector(" + quoted(selector) +
-                        ").getBoundingClientRect()." + side);
-  }
-
-  static std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-      if (c == '\'' || c == '\\') out += '\\';
-      out += c;
-    }
-    return out + "'";
   }
 };
 
@@ -114,8 +75,8 @@ TEST_F(MobilePageTest, EachPageLoadsUnderThePolicy) {
        }) {
     load(page.path);
     EXPECT_EQ(eval("document.title"), page.title) << page.path;
-    EXPECT_EQ(eval("getComputedStyle(document.querySelector(" + quoted(page.styled) +
-                   ")).getPropertyValue(" + quoted(page.property) + ")"),
+    EXPECT_EQ(eval("getComputedStyle(document.querySelector(" + json_string(page.styled) +
+                   ")).getPropertyValue(" + json_string(page.property) + ")"),
               page.value)
         << page.path;
   }
@@ -127,10 +88,10 @@ TEST_F(MobilePageTest, EachPageLoadsUnderThePolicy) {
 
 TEST_F(MobilePageTest, H5ShortcutsAndLeadActionsShowTheirMessages) {
   const Message shortcuts[] = {
-      {"一键获客", "🤖 已启动一键获客，TAVIX 引擎开始算线索"},
-      {"免费领", "🤖 已领取今日免费额度 28 条，已自动进 CRM 待验证池"},
-      {"线索额度", "🤖 剩余线索额度 1,284 条，可继续充值"},
-      {"充算力", "🤖 算力余额 32,680 点，够跑约 200 条完整链路"},
+      {"⚡一键获客", "🤖 已启动一键获客，TAVIX 引擎开始算线索"},
+      {"🎁免费领", "🤖 已领取今日免费额度 28 条，已自动进 CRM 待验证池"},
+      {"📦线索额度", "🤖 剩余线索额度 1,284 条，可继续充值"},
+      {"🔮充算力", "🤖 算力余额 32,680 点，够跑约 200 条完整链路"},
   };
   // Each lead's message names the contact ({}) exactly as its row shows the name.
   const Message leads[] = {
@@ -142,16 +103,17 @@ TEST_F(MobilePageTest, H5ShortcutsAndLeadActionsShowTheirMessages) {
   load("mobile/h5.html");
   std::vector<std::string> expected;
   for (const Message& m : shortcuts) {
-    click_labelled(".m-btn a", m.label);
+    click_text(".m-btn a", m.label);
     expected.push_back(m.text);
   }
   for (const Message& m : leads) {
-    click_labelled(".m-lead a", m.label);
     std::string text = m.text;
     text.replace(text.find("{}"), 2,
-                 eval("document.querySelector('[data-pick]').closest('.m-lead')"
-                      ".querySelector('.nm').textContent"));
+                 eval("[...document.querySelectorAll('.m-lead')].find(lead =>"
+                      "    lead.querySelector('a').textContent.trim() === " + json_string(m.label) +
+                      ").querySelector('.nm').textContent"));
     expected.push_back(text);
+    click_text(".m-lead a", m.label);
   }
   EXPECT_THAT(alerts(), ElementsAreArray(expected));
   // The clicks are not cancelled: the page follows "#" and stays where it is.
@@ -160,21 +122,21 @@ TEST_F(MobilePageTest, H5ShortcutsAndLeadActionsShowTheirMessages) {
 
 TEST_F(MobilePageTest, MiniProgramTilesShowTheirShorterMessagesAndLeadLabelsAreInert) {
   const Message tiles[] = {
-      {"一键获客", "🤖 已启动一键获客，TAVIX 引擎开始算线索"},
-      {"免费领", "🤖 已领取今日 28 条免费线索"},
-      {"线索额度", "🤖 剩余线索额度 1,284 条，可继续充值"},
-      {"充算力", "🤖 算力余额 32,680 点"},
+      {"⚡一键获客", "🤖 已启动一键获客，TAVIX 引擎开始算线索"},
+      {"🎁免费领", "🤖 已领取今日 28 条免费线索"},
+      {"📦线索额度", "🤖 剩余线索额度 1,284 条，可继续充值"},
+      {"🔮充算力", "🤖 算力余额 32,680 点"},
   };
   load("mobile/miniapp.html");
   std::vector<std::string> expected;
   for (const Message& m : tiles) {
-    click_labelled(".wx-grid a", m.label);
+    click_text(".wx-grid a", m.label);
     expected.push_back(m.text);
   }
   EXPECT_THAT(alerts(), ElementsAreArray(expected));
 
   for (const char* label : {"标记有效 · 标记无效", "立即验证", "推送方案", "明日重试"}) {
-    click_labelled(".wx-lead span", label);
+    click_text(".wx-lead span", label);
   }
   settle();
   EXPECT_EQ(alerts().size(), expected.size());
@@ -182,30 +144,30 @@ TEST_F(MobilePageTest, MiniProgramTilesShowTheirShorterMessagesAndLeadLabelsAreI
 }
 
 TEST_F(MobilePageTest, H5LinksOpenTheConsoleOnTheirViews) {
-  expect_console_views("mobile/h5.html", {{".m-btn a", "资源库", "lib"},
-                                          {".m-btn a", "市场", "mkt"},
-                                          {".m-btn a", "找商机", "biz"},
-                                          {".m-btn a", "CRM", "crm"},
-                                          {".ph-nav a", "一键获客", "auto"},
-                                          {".ph-nav a", "验证台", "crm"},
-                                          {".ph-nav a", "充值", "pay"}});
+  expect_console_views("mobile/h5.html", {{".m-btn a", "📋资源库", "lib"},
+                                          {".m-btn a", "🛒市场", "mkt"},
+                                          {".m-btn a", "🎯找商机", "biz"},
+                                          {".m-btn a", "📊CRM", "crm"},
+                                          {".ph-nav a", "⚡一键获客", "auto"},
+                                          {".ph-nav a", "📋验证台", "crm"},
+                                          {".ph-nav a", "💳充值", "pay"}});
   // The current entry of the bottom bar is not a link.
   load("mobile/h5.html");
-  click_labelled(".ph-nav a", "工作台");
+  click_text(".ph-nav a", "📊工作台");
   settle();
   EXPECT_EQ(current_url(), "app://localhost/mobile/h5.html");
 }
 
 TEST_F(MobilePageTest, MiniProgramLinksOpenTheConsoleOnTheirViews) {
-  expect_console_views("mobile/miniapp.html", {{".wx-grid a", "资源库", "lib"},
-                                               {".wx-grid a", "市场", "mkt"},
-                                               {".wx-grid a", "找商机", "biz"},
-                                               {".wx-grid a", "CRM", "crm"},
-                                               {".wx-tabbar a", "一键获客", "auto"},
-                                               {".wx-tabbar a", "验证台", "crm"},
-                                               {".wx-tabbar a", "充值", "pay"}});
+  expect_console_views("mobile/miniapp.html", {{".wx-grid a", "📋资源库", "lib"},
+                                               {".wx-grid a", "🛒市场", "mkt"},
+                                               {".wx-grid a", "🎯找商机", "biz"},
+                                               {".wx-grid a", "📊CRM", "crm"},
+                                               {".wx-tabbar a", "⚡一键获客", "auto"},
+                                               {".wx-tabbar a", "📋验证台", "crm"},
+                                               {".wx-tabbar a", "💳充值", "pay"}});
   load("mobile/miniapp.html");
-  click_labelled(".wx-tabbar a", "工作台");
+  click_text(".wx-tabbar a", "📊工作台");
   settle();
   EXPECT_EQ(current_url(), "app://localhost/mobile/miniapp.html");
 }
@@ -254,20 +216,20 @@ TEST_F(MobilePageTest, AndroidGridsStackInOneColumnAt960) {
 
 TEST_F(MobilePageTest, LandingPageLeadsToTheMobilePages) {
   struct Entry {
-    const char* anchors;
+    const char* candidates;
     const char* label;
     const char* title;
   };
-  for (const Entry& entry : {Entry{".term", "H5 网页版", kH5Title},
-                             Entry{".term", "手机端使用指南", kAndroidTitle},
-                             Entry{".term", "微信小程序", kMiniProgramTitle},
+  for (const Entry& entry : {Entry{".term b", "H5 网页版", kH5Title},
+                             Entry{".term b", "手机端使用指南", kAndroidTitle},
+                             Entry{".term b", "微信小程序", kMiniProgramTitle},
                              Entry{"footer a", "H5 网页版", kH5Title},
                              Entry{"footer a", "微信小程序", kMiniProgramTitle}}) {
     load("index.html");
-    click_labelled(entry.anchors, entry.label);
+    click_text(entry.candidates, entry.label);
     // The page itself arrives, not the landing page the server falls back to.
-    EXPECT_TRUE(arrived("document.title === " + quoted(entry.title)))
-        << entry.anchors << " " << entry.label;
+    EXPECT_TRUE(arrived("document.title === " + json_string(entry.title)))
+        << entry.candidates << " " << entry.label;
   }
   EXPECT_THAT(opened_urls(), IsEmpty());
 }

@@ -136,6 +136,11 @@ std::string address_of(std::string_view page) {
   return std::string(kAppOrigin) + "/" + std::string(page);
 }
 
+// A script expression for the first element `selector` matches.
+std::string element_of(std::string_view selector) {
+  return "document.querySelector(" + json_string(selector) + ")";
+}
+
 std::string without_fragment(std::string_view address) {
   return std::string(address.substr(0, address.find('#')));
 }
@@ -262,6 +267,16 @@ std::string PageTest::texts(std::string_view selector) {
               ")].map(e => e.innerText.trim()).join(' | ')");
 }
 
+int PageTest::columns(std::string_view selector) {
+  return eval<int>("getComputedStyle(document.querySelector(" + json_string(selector) +
+                   ")).gridTemplateColumns.trim().split(/\\s+/).length");
+}
+
+double PageTest::box(std::string_view selector, std::string_view side) {
+  return eval<double>("document.querySelector(" + json_string(selector) +
+                      ").getBoundingClientRect()[" + json_string(side) + "]");
+}
+
 std::string PageTest::hrefs(std::string_view selector) {
   return eval("[...document.querySelectorAll(" + json_string(selector) +
               ")].map(e => e.getAttribute('href')).join(' | ')");
@@ -298,12 +313,20 @@ bool PageTest::wait_until(const std::function<bool()>& done, milliseconds timeou
   return gtk::spin_until(done, timeout);
 }
 
-bool PageTest::screen_point(std::string_view selector, int* screen_x, int* screen_y) {
-  // Where a user would click: the centre of the element once it is scrolled into view.
-  std::string target = eval(
+bool PageTest::screen_point(std::string_view element, std::string_view target, int* screen_x,
+                            int* screen_y) {
+  // Where a user would click: the centre of the element once it stands still (what is still
+  // rising or sliding would move away under the pointer) and is scrolled into view.
+  std::string point = eval(
       "(function () {"
-      "  var el = document.querySelector(" + json_string(selector) + ");"
+      "  var el = " + std::string(element) + ";"
+      "  if (typeof el === 'string') return el;"
       "  if (!el) return 'no element';"
+      "  for (var e = el; e; e = e.parentElement) {"
+      "    e.getAnimations().forEach(function (a) {"
+      "      if (a.effect && a.effect.getComputedTiming().endTime !== Infinity) a.finish();"
+      "    });"
+      "  }"
       "  el.scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});"
       "  var r = el.getBoundingClientRect();"
       "  if (!r.width || !r.height) return 'not shown';"
@@ -314,8 +337,8 @@ bool PageTest::screen_point(std::string_view selector, int* screen_x, int* scree
       "  return Math.round(x) + ',' + Math.round(y);"
       "})()");
   int x = 0, y = 0;
-  if (std::sscanf(target.c_str(), "%d,%d", &x, &y) != 2) {
-    ADD_FAILURE() << "cannot click " << selector << ": " << target;
+  if (std::sscanf(point.c_str(), "%d,%d", &x, &y) != 2) {
+    ADD_FAILURE() << "cannot click " << target << ": " << point;
     return false;
   }
   GtkWidget* view = GTK_WIDGET(web_view());
@@ -329,6 +352,19 @@ bool PageTest::screen_point(std::string_view selector, int* screen_x, int* scree
 }
 
 void PageTest::click(std::string_view selector) {
+  click_element(element_of(selector), selector);
+}
+
+void PageTest::click_text(std::string_view candidates, std::string_view text) {
+  std::string element =
+      "(function (found) {"
+      "  return found.length === 1 ? found[0] : found.length + ' match';"
+      "})([...document.querySelectorAll(" + json_string(candidates) + ")]"
+      "    .filter(e => e.textContent.trim() === " + json_string(text) + "))";
+  click_element(element, std::string(candidates) + " reading " + std::string(text));
+}
+
+void PageTest::click_element(std::string_view element, std::string_view target) {
   // In front and active first: a click that only activates the window never reaches the page.
   GtkWindow* window = Harness::get().window().gtk_window();
   gtk_window_present_with_time(window, gtk::activation_time(GTK_WIDGET(window)));
@@ -336,19 +372,19 @@ void PageTest::click(std::string_view selector) {
     ADD_FAILURE() << "the page's window never became active";
   }
   int x = 0, y = 0;
-  if (!screen_point(selector, &x, &y)) return;
+  if (!screen_point(element, target, &x, &y)) return;
   int before = eval<int>("__tavixHarness.releases()");
   click_on_screen(x, y);
   std::string released = "__tavixHarness.releases() > " + std::to_string(before);
   if (!wait_for(released, milliseconds(15000))) {
-    ADD_FAILURE() << "the click on " << selector << " never arrived";
+    ADD_FAILURE() << "the click on " << target << " never arrived";
   }
 }
 
 void PageTest::click_from_another_window(std::string_view selector) {
   GtkWindow* window = Harness::get().window().gtk_window();
   int x = 0, y = 0;
-  if (!screen_point(selector, &x, &y)) return;
+  if (!screen_point(element_of(selector), selector, &x, &y)) return;
 
   GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(other), 300, 200);

@@ -13,6 +13,10 @@
 //     EXPECT_THAT(alerts(), ElementsAre("✅ 验证码已发送"));   // every alert, in order
 //   }
 //
+// A click waits, as a user does, for its target to come to rest: the finite animations and
+// transitions of the element and its ancestors are played to their end first (endless ones, such
+// as a pulsing dot, run on). click_text("#p-lib .btn", "立即购买") clicks the one element of those
+// a selector matches whose text is the given one, as a user finds a control by its words.
 // wait_for_page("/client/dashboard.html") waits for a navigation a click started.
 // eval<T>(script) returns the script's completion value as std::string (JSON text for
 // anything but a string), bool, int or double; eval_async<T>(body) awaits an async function
@@ -21,6 +25,7 @@
 // downloads the shell refused. Any policy violation or script error fails the test unless the
 // test takes it with take_violations(). Page timers (setTimeout, setInterval, Date) move only
 // with advance_ms(). Each test starts on a blank page at 1440 × 900 with empty records.
+// Texts go into scripts as json_string(text) (app/page_bridge.h).
 // Tests for the harness itself use FixturePageTest, which serves tests/page/fixtures/.
 #pragma once
 
@@ -64,6 +69,11 @@ class PageTest : public ::testing::Test {
   bool wait_for(std::string_view script, milliseconds timeout = milliseconds(5000));
   // The rendered texts of every element `selector` matches, trimmed and joined by " | ".
   std::string texts(std::string_view selector);
+  // The number of column tracks the grid of the first element `selector` matches lays out.
+  int columns(std::string_view selector);
+  // A side ("left", "top", "right", "bottom", "width" or "height") of the bounding rectangle of
+  // the first element `selector` matches, in viewport pixels.
+  double box(std::string_view selector, std::string_view side);
   // The `href` attributes, as written, of every element `selector` matches, joined by " | ".
   std::string hrefs(std::string_view selector);
   // The links of this document that stay inside the window (path and fragment, in order),
@@ -77,7 +87,12 @@ class PageTest : public ::testing::Test {
   // Turns the main loop until `done()` holds; false on timeout.
   bool wait_until(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
 
+  // A real click at the centre of the element once it has come to rest, scrolled into view;
+  // fails when it is missing, hidden or covered.
   void click(std::string_view selector);
+  // As click(), on the one element of those `candidates` matches whose text content, trimmed,
+  // is `text`; fails when none or several are.
+  void click_text(std::string_view candidates, std::string_view text);
   // A real click on the element while another application's window is active (the test
   // opens one): the click that activates this window. Returns once the window is active.
   void click_from_another_window(std::string_view selector);
@@ -96,9 +111,13 @@ class PageTest : public ::testing::Test {
   WebKitWebView* web_view() const;
 
  private:
-  // The screen point at the centre of the element, scrolled into view; false (and a failure)
-  // when the element is missing, hidden or covered.
-  bool screen_point(std::string_view selector, int* screen_x, int* screen_y);
+  // The screen point at the centre of the element the script expression `element` yields (or a
+  // text saying why there is none), once the element has come to rest and is scrolled into
+  // view; false (and a failure naming `target`) when it is missing, hidden or covered.
+  bool screen_point(std::string_view element, std::string_view target, int* screen_x,
+                    int* screen_y);
+  // A real click on the element the script expression `element` yields, as screen_point finds it.
+  void click_element(std::string_view element, std::string_view target);
   std::string eval_json(std::string_view script);
   std::string eval_async_json(std::string_view body);
 
