@@ -103,11 +103,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
 
   content_manager_.reset(webkit_user_content_manager_new());
   for (const std::string& source : content_.document_start_scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content_manager_.get(), script);
-    webkit_user_script_unref(script);
+    add_document_start_script(content_manager_.get(), source);
   }
   register_reply_channel(content_manager_.get(), kChannel.c_str());
   g_signal_connect(content_manager_.get(), reply_signal_name(kChannel.c_str()).c_str(),
@@ -119,7 +115,13 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
                                            nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  if (!use_gpu_compositing(display_gl_renderer())) paint_without_gpu_compositing(settings);
+  if (!use_gpu_compositing(display_gl_renderer())) {
+    paint_without_gpu_compositing(settings);
+    if (enable_animation_frame_rates(settings)) {
+      add_document_start_script(content_manager_.get(),
+                                std::string(calm_endless_animations_script()));
+    }
+  }
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (config.file_drop) {

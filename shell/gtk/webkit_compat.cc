@@ -45,6 +45,28 @@ void paint_without_gpu_compositing(WebKitSettings* settings) {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
+bool enable_animation_frame_rates(WebKitSettings* settings) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  bool enabled = false;
+  for (gsize i = 0; i < webkit_feature_list_get_length(features) && !enabled; ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), "WebAnimationsCustomFrameRate") == 0) {
+      webkit_settings_set_feature_enabled(settings, feature, TRUE);
+      enabled = true;
+    }
+  }
+  webkit_feature_list_unref(features);
+  return enabled;
+}
+
+void add_document_start_script(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
 bool register_reply_channel(WebKitUserContentManager* manager, const char* name) {
   return webkit_user_content_manager_register_script_message_handler_with_reply(manager, name,
                                                                                 nullptr);

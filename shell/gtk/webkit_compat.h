@@ -20,6 +20,12 @@ WebKitWebContext* new_private_context(const char* scheme);
 // The web view paints its pages without compositing layers in GL.
 void paint_without_gpu_compositing(WebKitSettings* settings);
 
+// Lets pages give each animation a frame rate of its own; false where the engine cannot.
+bool enable_animation_frame_rates(WebKitSettings* settings);
+
+// Adds `source` to every frame of every page the manager's views load, at document start.
+void add_document_start_script(WebKitUserContentManager* manager, const std::string& source);
+
 // Registers a message channel whose postMessage() returns a promise of the reply.
 // The signal to connect is reply_signal_name(name).
 bool register_reply_channel(WebKitUserContentManager* manager, const char* name);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "gtk/gpu_compositing.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -120,6 +121,14 @@ TEST_F(HarnessTest, ClickWaitsForItsTargetToComeToRestButNotForEndlessMotion) {
   EXPECT_EQ(eval("document.getElementById('pulsing').getAnimations()"
                  "    .map(a => a.playState).join()"),
             "running");
+}
+
+TEST_F(HarnessTest, EndlessAnimationsStepCalmlyWhenFramesArePaintedOnTheCpu) {
+  load("motion.html");
+  ASSERT_TRUE(wait_for("document.getAnimations().length === 2"));
+  const bool on_the_cpu = !gtk::use_gpu_compositing(gtk::display_gl_renderer());
+  EXPECT_EQ(eval("document.getAnimations().map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
+            on_the_cpu ? "rising auto,pulsing 10" : "rising undefined,pulsing undefined");
 }
 
 TEST_F(HarnessTest, ClickTextNeedsExactlyOneElementReadingTheWholeText) {
