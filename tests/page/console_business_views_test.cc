@@ -18,8 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string kConsole = "app://localhost/client/dashboard.html";
-
 constexpr const char* kPaidMessage =
     "✅ 充值成功！\n\n到账算力：20,000 点\n支付金额：¥200.00\n支付方式：对公转账\n\n"
     "当前算力余额：52,680 点\n\n增值税专用发票将于 3 个工作日内开具。";

@@ -19,8 +19,6 @@ using ::testing::Each;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-const std::string kConsole = "app://localhost/client/dashboard.html";
-
 constexpr const char* kClaimMessage =
     "🎁 成功领取今日免费额度！\n\n已领取 28 条免费线索，已自动进入 CRM 待验证池，TAVIX "
     "引擎将按 A/B/C 分级推送给团队人工验证。";

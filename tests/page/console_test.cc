@@ -12,8 +12,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::string kConsole = "app://localhost/client/dashboard.html";
-
 constexpr const char* kRunMessage =
     "⚡ 已提交一键获客任务！\n\nTAVIX 引擎已接管，将自动完成：\n"
     "① 匹配计算 → ② 工商核验分级 → ③ 推送团队人工验证 → ④ 跟进与方案推送 → ⑤ 报价成交 → "

@@ -11,8 +11,6 @@ namespace tavix::test {
 namespace {
 
 const std::string kLogin = "app://localhost/client/login.html";
-const std::string kConsole = "app://localhost/client/dashboard.html";
-
 // The tabs of each pane, in order "登录", "注册", and the wizard's buttons.
 constexpr const char* kSignInTabOfLogin = "#paneLogin .fb-tabs > :nth-child(1)";
 constexpr const char* kRegTabOfLogin = "#paneLogin .fb-tabs > :nth-child(2)";

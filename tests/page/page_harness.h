@@ -45,6 +45,9 @@ namespace tavix::test {
 // The store built from tests/page/fixtures/.
 const AssetStore& fixture_assets();
 
+// The console's address, as current_url() reports it.
+inline const std::string kConsole = "app://localhost/client/dashboard.html";
+
 class PageTest : public ::testing::Test {
  protected:
   using milliseconds = std::chrono::milliseconds;

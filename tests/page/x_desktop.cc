@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
+#include <array>
 #include <vector>
 
 namespace tavix::test {
@@ -32,6 +33,20 @@ std::string property(Window window, const char* name, long longs) {
     XFree(data);
   }
   return bytes;
+}
+
+// A request to the window manager about `window`, as a client message to the root window.
+void ask_window_manager(GtkWindow* window, const char* message, std::array<long, 5> data) {
+  Display* display = x_display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid(window);
+  event.xclient.message_type = atom(message);
+  event.xclient.format = 32;
+  for (size_t i = 0; i < data.size(); ++i) event.xclient.data.l[i] = data[i];
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
 }
 
 void send_key(Display* display, KeySym symbol, bool down) {
@@ -73,18 +88,9 @@ bool is_active_window(GtkWindow* window) {
 }
 
 void request_user_resize(GtkWindow* window, Size size) {
-  Display* display = x_display();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid(window);
-  event.xclient.message_type = atom("_NET_MOVERESIZE_WINDOW");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = (1 << 10) | (1 << 11) | (2 << 12);  // width and height, by a user
-  event.xclient.data.l[3] = size.width;
-  event.xclient.data.l[4] = size.height;
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display);
+  // Width and height, asked for by a user.
+  ask_window_manager(window, "_NET_MOVERESIZE_WINDOW",
+                     {(1 << 10) | (1 << 11) | (2 << 12), 0, 0, size.width, size.height});
 }
 
 std::optional<WindowClass> managed_window_class(pid_t pid) {
@@ -111,19 +117,11 @@ std::optional<WindowClass> managed_window_class(pid_t pid) {
 }
 
 void request_user_maximize(GtkWindow* window, bool maximized) {
-  Display* display = x_display();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = xid(window);
-  event.xclient.message_type = atom("_NET_WM_STATE");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
-  event.xclient.data.l[1] = static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
-  event.xclient.data.l[2] = static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
-  event.xclient.data.l[3] = 2;  // by a user
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display);
+  ask_window_manager(window, "_NET_WM_STATE",
+                     {maximized ? 1 : 0,  // add or remove
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ")),
+                      2});  // by a user
 }
 
 }  // namespace tavix::test
