@@ -25,9 +25,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
+#include "gtk/application_identity.h"
 #include "gtk/gtk_platform.h"
 #include "virtual_display.h"
 
@@ -136,16 +138,19 @@ int report(const Probe& probe) {
     std::cerr << "the first page never finished loading\n";
     return 1;
   }
-  std::printf("RESULT %.1f %.1f %ld\n", static_cast<double>(probe.loaded_us - probe.started_us) / 1000,
+  std::printf("RESULT %.1f %.1f %ld\n",
+              static_cast<double>(probe.loaded_us - probe.started_us) / 1000,
               probe.rest_percent, peak_rss_kb());
   return 0;
 }
 
 // The client exactly as main() builds it; only the probe is added.
 int run_client(Probe& probe) {
+  Config config = make_config();
+  gtk::identify_application(config.package, config.packaging.bundle_identifier);
   Result<std::unique_ptr<gtk::GtkPlatform>> platform = gtk::GtkPlatform::create();
   if (!platform) fail_start_up(platform.error(), std::cerr);
-  Application application(*platform.value(), make_config(), builtin_assets(), std::cerr);
+  Application application(*platform.value(), std::move(config), builtin_assets(), std::cerr);
   if (Status started = application.start(); !started) fail_start_up(started.error(), std::cerr);
   watch_rest(platform.value()->window(kMainWindowLabel)->web_view(), probe);
   application.run();

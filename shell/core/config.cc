@@ -75,8 +75,8 @@ bool PolicyModification::allows(std::string_view directive) const {
          forbidden_directives.end();
 }
 
-OpenPattern::OpenPattern(std::string text, std::shared_ptr<const re2::RE2> compiled)
-    : text_(std::move(text)), compiled_(std::move(compiled)) {}
+OpenPattern::OpenPattern(std::shared_ptr<const re2::RE2> compiled)
+    : compiled_(std::move(compiled)) {}
 
 Result<OpenPattern> OpenPattern::compile(std::string_view text) {
   re2::RE2::Options options;
@@ -89,7 +89,7 @@ Result<OpenPattern> OpenPattern::compile(std::string_view text) {
   if (!compiled->ok()) {
     return Error::Invalid("open pattern " + std::string(text) + ": " + compiled->error());
   }
-  return OpenPattern(std::string(text), std::move(compiled));
+  return OpenPattern(std::move(compiled));
 }
 
 bool OpenPattern::matches(std::string_view address) const {

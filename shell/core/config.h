@@ -114,12 +114,10 @@ class OpenPattern {
 
   // Whether the pattern matches somewhere in `address` (it anchors itself with "^").
   bool matches(std::string_view address) const;
-  const std::string& text() const { return text_; }
 
  private:
-  OpenPattern(std::string text, std::shared_ptr<const re2::RE2> compiled);
+  explicit OpenPattern(std::shared_ptr<const re2::RE2> compiled);
 
-  std::string text_;
   std::shared_ptr<const re2::RE2> compiled_;  // shared by copies of the configuration
 };
 

@@ -78,8 +78,6 @@ const std::vector<std::string>* CspPolicy::sources(std::string_view directive) c
   return nullptr;
 }
 
-std::string CspPolicy::to_header() const { return header_with({}); }
-
 std::string CspPolicy::header_with(std::span<const CspExtension> extensions) const {
   auto extension_of = [&](std::string_view directive) -> const CspExtension* {
     for (const CspExtension& e : extensions) {

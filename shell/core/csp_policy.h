@@ -27,12 +27,12 @@ class CspPolicy {
   static CspPolicy parse(std::string_view text);
 
   const std::vector<std::string>* sources(std::string_view directive) const;
-  std::string to_header() const;
 
-  // The header with each extension's directive extended: 'self' when missing, then a nonce
-  // source per number, then the hashes in order, with 'unsafe-hashes' before the first
-  // attribute hash. An extension with no nonces and no hashes changes nothing; one for a
-  // directive the policy lacks adds it at the end. One extension per directive.
+  // The header: each directive in order with its sources, and each extension's directive
+  // extended by 'self' when missing, then a nonce source per number, then the hashes in order,
+  // with 'unsafe-hashes' before the first attribute hash. An extension with no nonces and no
+  // hashes changes nothing; one for a directive the policy lacks adds it at the end. One
+  // extension per directive.
   std::string header_with(std::span<const CspExtension> extensions) const;
 
  private:

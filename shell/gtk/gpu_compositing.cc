@@ -19,8 +19,8 @@ namespace {
 // GL_RENDERER texts of renderers that draw on the CPU, in lower case: Mesa's, the ones of
 // Windows' and macOS's fallbacks, and the ones browsers ship.
 constexpr std::array<std::string_view, 8> kSoftwareRenderers = {
-    "llvmpipe",         "softpipe",         "swrast",        "software rasterizer",
-    "swiftshader",      "basic render driver", "gdi generic", "apple software renderer",
+    "llvmpipe",    "softpipe",            "swrast",      "software rasterizer",
+    "swiftshader", "basic render driver", "gdi generic", "apple software renderer",
 };
 
 constexpr EGLenum kGlRenderer = 0x1F01;  // GL_RENDERER, without pulling in a GL header
@@ -70,7 +70,9 @@ bool has_render_node() {
   GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
   if (!devices) return false;
   bool found = false;
-  while (const char* name = g_dir_read_name(devices)) found = found || g_str_has_prefix(name, "renderD");
+  while (const char* name = g_dir_read_name(devices)) {
+    found = found || g_str_has_prefix(name, "renderD");
+  }
   g_dir_close(devices);
   return found;
 }

@@ -127,7 +127,8 @@ TEST_F(HarnessTest, EndlessAnimationsStepCalmlyWhenFramesArePaintedOnTheCpu) {
   load("motion.html");
   ASSERT_TRUE(wait_for("document.getAnimations().length === 2"));
   const bool on_the_cpu = !gtk::use_gpu_compositing(gtk::display_gl_renderer());
-  EXPECT_EQ(eval("document.getAnimations().map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
+  EXPECT_EQ(eval("document.getAnimations()"
+                 "    .map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
             on_the_cpu ? "rising auto,pulsing 10" : "rising undefined,pulsing undefined");
 }
 

@@ -10,7 +10,7 @@ namespace {
 TEST(CspPolicyTest, ProductPolicyRoundTrips) {
   const std::string text = make_config().security.content_security_policy;
   const CspPolicy policy = CspPolicy::parse(text);
-  EXPECT_EQ(policy.to_header(), text);
+  EXPECT_EQ(policy.header_with({}), text);
   for (const char* d : {"default-src", "img-src", "style-src", "font-src", "script-src",
                         "connect-src", "frame-src"}) {
     EXPECT_NE(policy.sources(d), nullptr) << d;
@@ -20,7 +20,7 @@ TEST(CspPolicyTest, ProductPolicyRoundTrips) {
 TEST(CspPolicyTest, ParsingTrimsSplitsAndReplacesDuplicates) {
   const CspPolicy policy =
       CspPolicy::parse(" img-src a b ;\u3000script-src x\u00A0; img-src c;frame-src");
-  EXPECT_EQ(policy.to_header(), "img-src c; script-src x; frame-src ");
+  EXPECT_EQ(policy.header_with({}), "img-src c; script-src x; frame-src ");
 }
 
 TEST(CspPolicyTest, ExtensionsAddSelfNoncesThenHashesWithUnsafeHashesBeforeAttributes) {
@@ -37,7 +37,7 @@ TEST(CspPolicyTest, ExtensionsAddSelfNoncesThenHashesWithUnsafeHashesBeforeAttri
             "style-src 'unsafe-inline' 'self' 'nonce-7' 'nonce-18446744073709551615' "
             "'unsafe-hashes' 'sha256-a' 'sha256-b'; "
             "script-src 'self' 'sha256-s' 'unsafe-hashes' 'sha256-h'");
-  EXPECT_EQ(policy.to_header(), "style-src 'unsafe-inline'; script-src 'self'");
+  EXPECT_EQ(policy.header_with({}), "style-src 'unsafe-inline'; script-src 'self'");
 }
 
 TEST(CspPolicyTest, AnExtensionAddsAMissingDirectiveAtTheEnd) {
