@@ -40,18 +40,4 @@ std::string_view shell_page_script() {
 )JS";
 }
 
-std::string_view calm_endless_animations_script() {
-  return R"JS((function () {
-  'use strict';
-  function calm() {
-    document.getAnimations().forEach(function (animation) {
-      var timing = animation.effect && animation.effect.getTiming();
-      if (timing && timing.iterations === Infinity) animation.frameRate = 10;
-    });
-  }
-  document.addEventListener('animationstart', calm, true);
-})();
-)JS";
-}
-
 }  // namespace tavix

@@ -17,10 +17,4 @@ inline constexpr std::string_view kMessageChannel = "tavix";
 // open the address. Every other link is left to the page.
 std::string_view shell_page_script();
 
-// For a web view that paints every frame on the CPU: endless animations (a status dot pulsing
-// for as long as the page is open) step at 10 frames a second, so that a page at rest leaves the
-// processor at rest; finite ones (a view fading in) keep the display's rate. The engine must
-// have per-animation frame rates enabled.
-std::string_view calm_endless_animations_script();
-
 }  // namespace tavix

@@ -1,64 +1,37 @@
 #include "gtk/app_window.h"
 
-#include "app/page_bridge.h"
-#include "app/page_script.h"
-#include "gtk/gpu_compositing.h"
 #include "gtk/gtk_platform.h"
+#include "gtk/menu_actions.h"
 #include "gtk/menu_bar.h"
-#include "gtk/webkit_compat.h"
+#include "gtk/window_attributes.h"
+#include "gtk/x11_window_manager.h"
 
 namespace tavix::gtk {
 namespace {
-
-const std::string kChannel(kMessageChannel);
-
-std::string text_property(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
-  if (!value || jsc_value_is_undefined(value.get()) || jsc_value_is_null(value.get())) return {};
-  GCharPtr text(jsc_value_to_string(value.get()));
-  return text.get() ? text.get() : "";
-}
-
-bool carries_files(GdkDragContext* context) {
-  for (GList* target = gdk_drag_context_list_targets(context); target; target = target->next) {
-    GCharPtr name(gdk_atom_name(GDK_POINTER_TO_ATOM(target->data)));
-    if (g_strcmp0(name.get(), "text/uri-list") == 0) return true;
-  }
-  return false;
-}
-
-// The configured sizes are the page's: the window adds `chrome_height`, what it holds above
-// the web view, to each of them.
-void apply_sizes(GtkWindow* window, const WindowConfig& config, int chrome_height) {
-  gtk_window_set_default_size(window, config.width, config.height + chrome_height);
-  GdkGeometry hints{};
-  unsigned mask = 0;
-  if (std::optional<Size> min = config.min_size()) {
-    hints.min_width = min->width;
-    hints.min_height = min->height + chrome_height;
-    mask |= GDK_HINT_MIN_SIZE;
-  }
-  if (std::optional<Size> max = config.max_size()) {
-    hints.max_width = max->width;
-    hints.max_height = max->height + chrome_height;
-    mask |= GDK_HINT_MAX_SIZE;
-  }
-  if (mask) gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
-}
 
 GdkWindowState native_state(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
   return native ? gdk_window_get_state(native) : GdkWindowState(0);
 }
 
-constexpr unsigned kEnlarged =
-    GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED;
-
 Rect current_frame(GtkWindow* window) {
   int x = 0, y = 0, width = 0, height = 0;
   gtk_window_get_position(window, &x, &y);
   gtk_window_get_size(window, &width, &height);
   return {{x, y}, {width, height}};
+}
+
+FrameState frame_state(GdkWindowState state) {
+  return {.maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
+          .full_screen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0};
+}
+
+// Actions the window's record takes away: their items stay in the menu, greyed out.
+std::set<MenuAction> withheld_actions(const WindowConfig& config) {
+  std::set<MenuAction> withheld;
+  if (!config.maximizable) withheld.insert(MenuAction::kZoom);
+  if (!config.minimizable) withheld.insert(MenuAction::kMinimize);
+  return withheld;
 }
 
 }  // namespace
@@ -68,18 +41,19 @@ Result<std::unique_ptr<AppWindow>> AppWindow::create(GtkPlatform& platform,
                                                      WebContent content, const Menu* menu,
                                                      const std::string& address) {
   std::unique_ptr<AppWindow> window(new AppWindow(platform, config, std::move(content)));
+  if (!window->web_view()) return Error::Window("Couldn't create WebKitWebView");
   window->build(config, menu);
   if (!window->window_) return Error::Window("Couldn't create GtkWindow");
-  if (!window->web_view_) return Error::Window("Couldn't create WebKitWebView");
-  webkit_web_view_load_uri(window->web_view_, address.c_str());
+  webkit_web_view_load_uri(window->web_view(), address.c_str());
   return window;
 }
 
 AppWindow::AppWindow(GtkPlatform& platform, const WindowConfig& config, WebContent content)
-    : platform_(platform), label_(config.label), content_(std::move(content)) {}
+    : platform_(platform), config_(config), content_(platform.web_context(), config,
+                                                     std::move(content)) {}
 
 AppWindow::~AppWindow() {
-  if (content_manager_) g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
+  click_guard_.reset();
   if (!window_) return;
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   if (!closed_) gtk_widget_destroy(window_.get());
@@ -90,76 +64,43 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   if (!toplevel) return;
   window_ = GObjectPtr<GtkWidget>::share(toplevel);
   GtkWindow* window = gtk_window();
-  gtk_window_set_title(window, config.title.c_str());
-  gtk_window_set_resizable(window, config.resizable);
-  gtk_window_set_decorated(window, config.decorations);
-  gtk_window_set_deletable(window, config.closable);
-  gtk_window_set_keep_above(window, config.always_on_top);
-  if (std::optional<Point> position = config.position()) {
-    gtk_window_move(window, position->x, position->y);
-  }
-  if (config.maximized) gtk_window_maximize(window);
-  if (config.fullscreen) gtk_window_fullscreen(window);
-
-  content_manager_.reset(webkit_user_content_manager_new());
-  for (const std::string& source : content_.document_start_scripts) {
-    add_document_start_script(content_manager_.get(), source);
-  }
-  register_reply_channel(content_manager_.get(), kChannel.c_str());
-  g_signal_connect(content_manager_.get(), reply_signal_name(kChannel.c_str()).c_str(),
-                   G_CALLBACK(on_message), this);
-
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
-                                           "web-context", platform_.web_context(),
-                                           "user-content-manager", content_manager_.get(),
-                                           nullptr));
-  WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  if (!use_gpu_compositing(display_gl_renderer())) {
-    paint_without_gpu_compositing(settings);
-    if (enable_animation_frame_rates(settings)) {
-      add_document_start_script(content_manager_.get(),
-                                std::string(calm_endless_animations_script()));
-    }
-  }
-  if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
-  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-  if (config.file_drop) {
-    g_signal_connect(web_view_, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
-  }
-  if (!config.accept_first_mouse) {
-    g_signal_connect(toplevel, "notify::is-active", G_CALLBACK(on_activity_changed), this);
-    g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
-    g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
-  }
+  apply_window_attributes(window, config);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  int chrome_height = 0;
-  if (menu) {
-    GtkAccelGroup* accelerators = gtk_accel_group_new();
-    gtk_window_add_accel_group(window, accelerators);
-    GtkWidget* menu_bar = build_menu_bar(*menu, accelerators, G_CALLBACK(on_menu_item), this);
-    gtk_box_pack_start(GTK_BOX(box), menu_bar, FALSE, FALSE, 0);
-    g_object_unref(accelerators);
-    gtk_widget_show_all(menu_bar);  // a menu bar measures only the items it shows
-    gtk_widget_get_preferred_height(menu_bar, nullptr, &chrome_height);
-  }
-  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
+  const int chrome_height = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
+  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view()), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
-  apply_sizes(window, config, chrome_height);
+  apply_content_sizes(window, config, chrome_height);
+  if (!config.accept_first_mouse) {
+    click_guard_ = std::make_unique<ActivatingClickGuard>(window, web_view());
+  }
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(toplevel, "destroy", G_CALLBACK(on_destroy), this);
-  gtk_widget_grab_focus(GTK_WIDGET(web_view_));  // typing goes to the page, not the menu bar
+  gtk_widget_grab_focus(GTK_WIDGET(web_view()));  // typing goes to the page, not the menu bar
   if (config.visible) {
     gtk_widget_show_all(toplevel);
     gtk_window_present(window);
   }
 }
 
+// Returns the menu bar's height.
+int AppWindow::add_menu_bar(GtkBox* box, const Menu& menu) {
+  GtkAccelGroup* accelerators = gtk_accel_group_new();
+  gtk_window_add_accel_group(gtk_window(), accelerators);
+  GtkWidget* menu_bar = build_menu_bar(menu, accelerators, G_CALLBACK(on_menu_item), this,
+                                       withheld_actions(config_));
+  gtk_box_pack_start(box, menu_bar, FALSE, FALSE, 0);
+  g_object_unref(accelerators);
+  gtk_widget_show_all(menu_bar);  // a menu bar measures only the items it shows
+  int height = 0;
+  gtk_widget_get_preferred_height(menu_bar, nullptr, &height);
+  return height;
+}
+
 Status AppWindow::set_title(const std::string& title) {
-  if (closed_) return Error::Window("window " + label_ + " is closed");
+  if (closed_) return Error::Window("window " + config_.label + " is closed");
   if (!g_utf8_validate(title.data(), static_cast<gssize>(title.size()), nullptr)) {
     return Error::Invalid("window title is not UTF-8");
   }
@@ -170,23 +111,22 @@ Status AppWindow::set_title(const std::string& title) {
 bool AppWindow::is_zoomed() const { return !closed_ && gtk_window_is_maximized(gtk_window()); }
 
 void AppWindow::zoom() {
-  if (closed_) return;
-  Rect frame = current_frame(gtk_window());
-  // A move the window manager has not carried out yet is where the window is meant to be.
-  frame.origin = requested_origin_.value_or(frame.origin);
-  last_normal_frame_ = frame;
-  zooming_ = true;
-  gtk_window_maximize(gtk_window());
+  if (closed_ || !config_.maximizable) return;
+  if (frames_.zoom_requested(current_frame(gtk_window()))) gtk_window_maximize(gtk_window());
 }
 
 void AppWindow::unzoom() {
   if (closed_) return;
-  zooming_ = false;
+  frames_.unzoom_requested();
   gtk_window_unmaximize(gtk_window());
 }
 
 bool AppWindow::is_minimized() const {
   return !closed_ && (native_state(window_.get()) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
+void AppWindow::minimize() {
+  if (!closed_ && config_.minimizable) gtk_window_iconify(gtk_window());
 }
 
 void AppWindow::make_key_and_front() {
@@ -207,11 +147,12 @@ Rect AppWindow::display_frame() const {
 
 void AppWindow::move_to(Point outer_top_left) {
   if (closed_) return;
-  requested_origin_ = outer_top_left;
+  frames_.move_requested(outer_top_left);
   gtk_window_move(gtk_window(), outer_top_left.x, outer_top_left.y);
 }
 
 void AppWindow::toggle_full_screen() {
+  if (closed_) return;
   if (native_state(window_.get()) & GDK_WINDOW_STATE_FULLSCREEN) {
     gtk_window_unfullscreen(gtk_window());
   } else {
@@ -223,75 +164,28 @@ void AppWindow::close() {
   if (!closed_) gtk_widget_destroy(window_.get());
 }
 
-std::optional<Response> AppWindow::answer(std::string_view url) const {
-  if (!content_.scheme_handler) return std::nullopt;
-  return content_.scheme_handler(url);
-}
-
-void AppWindow::perform(MenuAction action) {
-  const char* editing = nullptr;
-  switch (action) {
-    case MenuAction::kAbout: {
-      const AboutInfo& about = platform_.menu()->about;
-      gtk_show_about_dialog(gtk_window(), "program-name", about.name.c_str(), "version",
-                            about.version.c_str(), "comments", about.description.c_str(),
-                            "copyright", about.rights.c_str(), nullptr);
-      return;
-    }
-    case MenuAction::kQuit: platform_.quit(); return;
-    case MenuAction::kCloseWindow: close(); return;
-    case MenuAction::kToggleFullScreen: toggle_full_screen(); return;
-    case MenuAction::kMinimize: gtk_window_iconify(gtk_window()); return;
-    case MenuAction::kZoom: is_zoomed() ? unzoom() : zoom(); return;
-    case MenuAction::kUndo: editing = WEBKIT_EDITING_COMMAND_UNDO; break;
-    case MenuAction::kRedo: editing = WEBKIT_EDITING_COMMAND_REDO; break;
-    case MenuAction::kCut: editing = WEBKIT_EDITING_COMMAND_CUT; break;
-    case MenuAction::kCopy: editing = WEBKIT_EDITING_COMMAND_COPY; break;
-    case MenuAction::kPaste: editing = WEBKIT_EDITING_COMMAND_PASTE; break;
-    case MenuAction::kSelectAll: editing = WEBKIT_EDITING_COMMAND_SELECT_ALL; break;
-    default: return;  // not offered on this desktop
-  }
-  webkit_web_view_execute_editing_command(web_view_, editing);
-}
+void AppWindow::perform(MenuAction action) { perform_menu_action(action, *this, platform_); }
 
 void AppWindow::on_configured() {
-  requested_origin_.reset();
-  if (zooming_ || (native_state(window_.get()) & kEnlarged) ||
-      enlarged_by_window_manager(window_.get())) {
-    return;
-  }
-  last_normal_frame_ = current_frame(gtk_window());
+  // A tiled window fills part of the screen: its frame is no normal one either.
+  const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
+                        enlarged_by_window_manager(window_.get());
+  frames_.configured(current_frame(gtk_window()), enlarged);
 }
 
-void AppWindow::on_state_changed(GdkWindowState changed, GdkWindowState now) {
-  if (!(changed & GDK_WINDOW_STATE_MAXIMIZED)) return;
-  if (now & GDK_WINDOW_STATE_MAXIMIZED) {
-    // However it was maximised (start-up, the menu, the window manager), this is the way back.
-    normal_frame_ = last_normal_frame_;
-    zooming_ = false;
-    return;
+void AppWindow::on_state_changed(GdkWindowState now) {
+  // A window manager that ignores the functions withheld from it is overruled at once.
+  if ((now & GDK_WINDOW_STATE_ICONIFIED) && !config_.minimizable) {
+    gtk_window_deiconify(gtk_window());
   }
-  if (!normal_frame_) return;
-  // Back to the frame the window had before it was zoomed, whatever the window manager chose.
-  gtk_window_move(gtk_window(), normal_frame_->origin.x, normal_frame_->origin.y);
-  gtk_window_resize(gtk_window(), normal_frame_->size.width, normal_frame_->size.height);
-}
-
-void AppWindow::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) {
-  Result<std::string> answer = Error::Invalid("a message is an object with a command");
-  if (jsc_value_is_object(value) && content_.message_handler) {
-    const char* uri = webkit_web_view_get_uri(web_view_);
-    answer = content_.message_handler({label_, origin_of(uri ? uri : ""),
-                                       text_property(value, "command"),
-                                       text_property(value, "argument")});
+  if ((now & GDK_WINDOW_STATE_MAXIMIZED) && !config_.maximizable) {
+    gtk_window_unmaximize(gtk_window());
   }
-  if (!answer) {
-    webkit_script_message_reply_return_error_message(reply, answer.error().diagnostic().c_str());
-    return;
-  }
-  GObjectPtr<JSCValue> result(
-      jsc_value_new_from_json(jsc_value_get_context(value), answer.value().c_str()));
-  webkit_script_message_reply_return_value(reply, result.get());
+  std::optional<Rect> back = frames_.state_changed(frame_state(now));
+  if (!back) return;
+  // Back to the frame the window had before, whatever the window manager chose.
+  gtk_window_move(gtk_window(), back->origin.x, back->origin.y);
+  gtk_window_resize(gtk_window(), back->size.width, back->size.height);
 }
 
 void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
@@ -304,70 +198,14 @@ gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean AppWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  static_cast<AppWindow*>(self)->on_state_changed(event->changed_mask, event->new_window_state);
+  static_cast<AppWindow*>(self)->on_state_changed(event->new_window_state);
   return FALSE;
 }
 
 void AppWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<AppWindow*>(data);
   self->closed_ = true;
-  self->web_view_ = nullptr;
   self->platform_.window_closed();
-}
-
-gboolean AppWindow::on_message(WebKitUserContentManager*, JSCValue* value,
-                               WebKitScriptMessageReply* reply, gpointer self) {
-  static_cast<AppWindow*>(self)->on_page_message(value, reply);
-  return TRUE;
-}
-
-gboolean AppWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                     WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-  // One window only: a page of the application asked for in a new window opens in this one;
-  // anything else asked for in a new window is dropped (outside links go through the shell's
-  // page script before they get here).
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri && origin_of(uri) == kAppOrigin) webkit_web_view_load_uri(view, uri);
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
-}
-
-void AppWindow::on_activity_changed(GObject*, GParamSpec*, gpointer data) {
-  auto* self = static_cast<AppWindow*>(data);
-  if (gtk_window_is_active(self->gtk_window())) {
-    self->activated_at_ = activation_time(self->window_.get());
-  }
-}
-
-gboolean AppWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
-  auto* self = static_cast<AppWindow*>(data);
-  // The window manager activates the window before it passes the click on, so the click that
-  // activated it is one pressed no later than the moment it became active.
-  const bool activating =
-      !gtk_window_is_active(self->gtk_window()) ||
-      (self->activated_at_ != 0 && static_cast<gint32>(event->time - self->activated_at_) <= 0);
-  if (!activating) return FALSE;
-  self->held_back_button_ = event->button;
-  return TRUE;
-}
-
-gboolean AppWindow::on_button_release(GtkWidget*, GdkEventButton* event, gpointer data) {
-  auto* self = static_cast<AppWindow*>(data);
-  if (self->held_back_button_ == 0 || event->button != self->held_back_button_) return FALSE;
-  self->held_back_button_ = 0;
-  return TRUE;
-}
-
-gboolean AppWindow::on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time,
-                                 gpointer) {
-  // Dropped files belong to the shell, which has no use for them; the page stays as it is.
-  if (!carries_files(context)) return FALSE;
-  gtk_drag_finish(context, TRUE, FALSE, time);
-  return TRUE;
 }
 
 }  // namespace tavix::gtk

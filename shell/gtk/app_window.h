@@ -1,5 +1,6 @@
-// One application window: a GTK toplevel holding the menu bar (when a menu is installed) and a
-// WebKit web view fed by the window's WebContent. Owned by GtkPlatform; main thread only.
+// One application window: a GTK toplevel holding the menu bar (when a menu is installed) above
+// the window's web content view. The window is the frame: its size and state, the frame it
+// returns to on un-maximising, the menu's actions. Owned by GtkPlatform; main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -10,8 +11,11 @@
 #include <string>
 
 #include "app/menu.h"
+#include "app/normal_frame_tracker.h"
 #include "app/platform.h"
+#include "gtk/activating_click_guard.h"
 #include "gtk/gobject_ptr.h"
+#include "gtk/web_content_view.h"
 
 namespace tavix::gtk {
 
@@ -28,9 +32,10 @@ class AppWindow final : public PlatformWindow {
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
-  const std::string& label() const override { return label_; }
+  const std::string& label() const override { return config_.label; }
   Status set_title(const std::string& title) override;
   bool is_zoomed() const override;
+  // Does nothing while the window is full screen, or when it is not maximizable.
   void zoom() override;
   bool is_minimized() const override;
   void make_key_and_front() override;
@@ -38,57 +43,41 @@ class AppWindow final : public PlatformWindow {
   void move_to(Point outer_top_left) override;
 
   void unzoom();
+  // Does nothing when the window is not minimizable.
+  void minimize();
   void toggle_full_screen();
   void close();
   bool closed() const { return closed_; }
 
+  // What the menu item for `action` does, chosen in this window.
+  void perform(MenuAction action);
+
   // The answer to a request on the private scheme from this window's web view.
-  std::optional<Response> answer(std::string_view url) const;
+  std::optional<Response> answer(std::string_view url) const { return content_.answer(url); }
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_.get()); }
-  WebKitWebView* web_view() const { return web_view_; }
-  WebKitUserContentManager* content_manager() const { return content_manager_.get(); }
+  WebKitWebView* web_view() const { return content_.web_view(); }
+  WebKitUserContentManager* content_manager() const { return content_.content_manager(); }
 
  private:
   AppWindow(GtkPlatform& platform, const WindowConfig& config, WebContent content);
 
   void build(const WindowConfig& config, const Menu* menu);
-  void perform(MenuAction action);
+  int add_menu_bar(GtkBox* box, const Menu& menu);
   void on_configured();
-  void on_state_changed(GdkWindowState changed, GdkWindowState now);
-  void on_page_message(JSCValue* value, WebKitScriptMessageReply* reply);
+  void on_state_changed(GdkWindowState now);
 
   static void on_menu_item(GtkMenuItem* item, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
-                             WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
-  static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time,
-                               gpointer);
-  static void on_activity_changed(GObject*, GParamSpec*, gpointer self);
-  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
-  static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
 
   GtkPlatform& platform_;
-  std::string label_;
-  WebContent content_;
+  const WindowConfig config_;
   GObjectPtr<GtkWidget> window_;
-  GObjectPtr<WebKitUserContentManager> content_manager_;
-  WebKitWebView* web_view_ = nullptr;  // owned by window_
-  std::optional<Point> requested_origin_;  // moved there, not yet confirmed
-  // The latest frame the window had while neither maximised nor full screen; zoom() sets it
-  // itself and holds it until the window is maximised.
-  std::optional<Rect> last_normal_frame_;
-  bool zooming_ = false;
-  // Where un-maximising returns to: the last normal frame when the window became maximised.
-  std::optional<Rect> normal_frame_;
-  // Without "accept first mouse", a click that only activates the window stays from the page:
-  // the server time at which the window last became active, and the button held back.
-  guint32 activated_at_ = 0;
-  guint held_back_button_ = 0;
+  WebContentView content_;
+  std::unique_ptr<ActivatingClickGuard> click_guard_;
+  NormalFrameTracker frames_;
   bool closed_ = false;
 };
 

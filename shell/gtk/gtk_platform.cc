@@ -8,7 +8,6 @@ extern "C" {
 }
 #include "gtk/scheme_reply.h"
 #include "gtk/toolkit_environment.h"
-#include "gtk/webkit_compat.h"
 
 namespace tavix::gtk {
 namespace {
@@ -19,6 +18,16 @@ void open_with_default_handler(const std::string& address) {
   // GIO hands the address, as one argument, to the handler registered for its scheme; no shell
   // ever sees it. A missing handler is the user's desktop's business: nothing to report.
   g_app_info_launch_default_for_uri_async(address.c_str(), nullptr, nullptr, nullptr, nullptr);
+}
+
+// A web context that writes nothing to disk (no cookies, cache or storage) and treats the
+// private scheme as a secure origin of its own.
+WebKitWebContext* new_private_context(const char* scheme) {
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+  return context;
 }
 
 // Every window of the application takes the icon in the sizes the desktop may ask for.

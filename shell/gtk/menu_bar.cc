@@ -47,14 +47,15 @@ const std::set<MenuAction>& actions_without_linux_meaning() {
 }
 
 GtkWidget* build_menu_bar(const Menu& menu, GtkAccelGroup* accelerators, GCallback on_item,
-                          gpointer target) {
+                          gpointer target, const std::set<MenuAction>& unavailable) {
   GtkWidget* bar = gtk_menu_bar_new();
   for (const Submenu& submenu : menu.submenus) {
     GtkWidget* items = gtk_menu_new();
     gtk_menu_set_accel_group(GTK_MENU(items), accelerators);
     for (const MenuItem& item : submenu.items) {
-      gtk_menu_shell_append(GTK_MENU_SHELL(items),
-                            build_item(item, accelerators, on_item, target));
+      GtkWidget* widget = build_item(item, accelerators, on_item, target);
+      if (unavailable.contains(item.action)) gtk_widget_set_sensitive(widget, FALSE);
+      gtk_menu_shell_append(GTK_MENU_SHELL(items), widget);
     }
     GtkWidget* title = gtk_menu_item_new_with_label(submenu.title.c_str());
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), items);

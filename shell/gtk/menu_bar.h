@@ -11,8 +11,9 @@ namespace tavix::gtk {
 const std::set<MenuAction>& actions_without_linux_meaning();
 
 // Each item's "activate" calls `on_item(item, target)`; menu_item_action(item) names its action.
+// The items of `unavailable` actions are shown greyed out.
 GtkWidget* build_menu_bar(const Menu& menu, GtkAccelGroup* accelerators, GCallback on_item,
-                          gpointer target);
+                          gpointer target, const std::set<MenuAction>& unavailable = {});
 MenuAction menu_item_action(GtkMenuItem* item);
 
 }  // namespace tavix::gtk

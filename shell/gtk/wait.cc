@@ -1,8 +1,9 @@
 #include "gtk/wait.h"
 
+#include <memory>
 #include <optional>
 
-#include "gtk/webkit_compat.h"
+#include "gtk/script_calls.h"
 
 namespace tavix::gtk {
 namespace {

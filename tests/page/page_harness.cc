@@ -7,8 +7,9 @@
 #include "app/page_bridge.h"
 #include "app/page_script.h"
 #include "gtk/gtk_platform.h"
+#include "gtk/user_content.h"
 #include "gtk/wait.h"
-#include "gtk/webkit_compat.h"
+#include "gtk/x11_window_manager.h"
 #include "harness_script.h"
 #include "x_desktop.h"
 

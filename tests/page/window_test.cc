@@ -45,6 +45,9 @@ class ClientWindowTest : public ::testing::Test {
     return extents;
   }
   GdkWindow* gdk_native() const { return gtk_widget_get_window(GTK_WIDGET(window_->gtk_window())); }
+  bool is_full_screen() const {
+    return gdk_window_get_state(gdk_native()) & GDK_WINDOW_STATE_FULLSCREEN;
+  }
   Size content_size() const {
     return {gdk_window_get_width(gdk_native()), gdk_window_get_height(gdk_native())};
   }
@@ -124,6 +127,32 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   gtk::spin_for(milliseconds(500));
   EXPECT_TRUE(settle(at_users_frame)) << describe() << ", the user's was " << users.x << ","
                                       << users.y << " " << users.width << "x" << users.height;
+}
+
+// The window manager drops the maximised state while the window is full screen and brings it
+// back afterwards; the frame to un-maximise to stays the one the window started with, whichever
+// way it is un-maximised.
+TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
+  const Point centred = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
+  const std::function<void()> ways[] = {
+      [&] { window_->unzoom(); },
+      [&] { request_user_maximize(window_->gtk_window(), false); },
+  };
+  for (const auto& unmaximise : ways) {
+    for (int press = 0; press < 2; ++press) {
+      press_keys("F11");
+      const bool full_screen = press == 0;
+      ASSERT_TRUE(settle([&] { return is_full_screen() == full_screen; })) << describe();
+    }
+    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << describe();
+    unmaximise();
+    EXPECT_TRUE(settle([&] {
+      return !window_->is_zoomed() && view_size() == Size{1440, 900} &&
+             frame().x == centred.x && frame().y == centred.y;
+    })) << describe();
+    window_->zoom();
+    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << describe();
+  }
 }
 
 TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {

@@ -1,0 +1,57 @@
+// The normal frame of a window: where it is and how large while neither maximised nor full
+// screen, kept across maximising, full screen and back so that un-maximising returns to it.
+// Fed by a backend with what it asks of the window manager and what the window manager reports;
+// answers with the frame to put the window back to. Frames are outer positions with content
+// sizes, as the backend reads them.
+#pragma once
+
+#include <optional>
+
+#include "app/platform.h"
+
+namespace tavix {
+
+// The window manager's view of a window, as last reported.
+struct FrameState {
+  bool maximized = false;
+  bool full_screen = false;
+};
+
+class NormalFrameTracker {
+ public:
+  // A move asked for that the window manager has not carried out yet: where the window is
+  // meant to be until the next configure.
+  void move_requested(Point origin);
+
+  // Before asking the window manager to maximise: `current` (or the move pending) becomes the
+  // frame to return to. False, and nothing kept, while the window is full screen: the window
+  // is not zoomed from there.
+  bool zoom_requested(Rect current);
+  void unzoom_requested();
+
+  // The window took `frame`. `enlarged` when the window manager already holds it maximised or
+  // full screen, which its state report may announce only later.
+  void configured(Rect frame, bool enlarged);
+
+  // The window manager reported a new state. When the window has just been un-maximised (by
+  // anyone) or has left full screen as a normal window, the frame it goes back to.
+  std::optional<Rect> state_changed(FrameState now);
+
+  std::optional<Rect> normal_frame() const { return normal_; }
+  bool full_screen() const { return state_.full_screen; }
+
+ private:
+  bool records_configured_frames() const;
+
+  FrameState state_;
+  std::optional<Rect> normal_;
+  std::optional<Point> requested_origin_;
+  // Maximising was asked for and not yet reported.
+  bool zooming_ = false;
+  bool maximized_before_full_screen_ = false;
+  // Back from full screen, waiting for the window manager to maximise the window again: its
+  // frames meanwhile are the full screen's or the maximised one's, never a normal one.
+  bool awaiting_maximized_ = false;
+};
+
+}  // namespace tavix

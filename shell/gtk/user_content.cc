@@ -1,0 +1,22 @@
+#include "gtk/user_content.h"
+
+namespace tavix::gtk {
+
+void add_document_start_script(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+bool register_reply_channel(WebKitUserContentManager* manager, const char* name) {
+  return webkit_user_content_manager_register_script_message_handler_with_reply(manager, name,
+                                                                                nullptr);
+}
+
+std::string reply_signal_name(const char* name) {
+  return std::string("script-message-with-reply-received::") + name;
+}
+
+}  // namespace tavix::gtk

@@ -1,0 +1,16 @@
+// What an X11 window manager knows of a window and GDK may not have reported yet. Elsewhere
+// (Wayland) each answers as if nothing were known.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace tavix::gtk {
+
+// A timestamp the window manager accepts for raising and focusing over other applications.
+guint32 activation_time(GtkWidget* window);
+
+// Whether the window manager already holds the window maximised or full screen. On X11 GDK may
+// learn that only after the configure event that gave the window its new size.
+bool enlarged_by_window_manager(GtkWidget* window);
+
+}  // namespace tavix::gtk

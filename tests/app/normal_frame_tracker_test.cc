@@ -1,0 +1,124 @@
+#include "app/normal_frame_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavix {
+namespace {
+
+constexpr Rect kStart{{560, 350}, {1440, 900}};
+constexpr Rect kUsers{{100, 80}, {1600, 1000}};
+constexpr Rect kMaximized{{0, 25}, {2560, 1575}};
+constexpr Rect kScreen{{0, 0}, {2560, 1600}};
+
+constexpr FrameState kNormal{};
+constexpr FrameState kZoomed{.maximized = true};
+constexpr FrameState kFull{.full_screen = true};
+constexpr FrameState kZoomedAndFull{.maximized = true, .full_screen = true};
+
+struct Step {
+  enum Kind { kMove, kZoom, kUnzoom, kConfigure, kEnlargedConfigure, kState } kind;
+  Rect frame{};
+  FrameState state{};
+};
+Step move(Point to) { return {Step::kMove, {to, {}}}; }
+Step zoom(Rect current) { return {Step::kZoom, current}; }
+Step unzoom() { return {Step::kUnzoom}; }
+Step configure(Rect frame) { return {Step::kConfigure, frame}; }
+Step enlarged(Rect frame) { return {Step::kEnlargedConfigure, frame}; }
+Step state(FrameState now) { return {Step::kState, {}, now}; }
+
+std::string text(const std::optional<Rect>& frame) {
+  if (!frame) return "none";
+  return std::to_string(frame->origin.x) + "," + std::to_string(frame->origin.y) + " " +
+         std::to_string(frame->size.width) + "x" + std::to_string(frame->size.height);
+}
+
+TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::optional<Rect> restored;  // what the last state report asks the window to go back to
+    std::optional<Rect> normal;
+  } cases[] = {
+      {"zoomed and un-maximised",
+       {configure(kStart), zoom(kStart), configure(kMaximized), state(kZoomed),
+        configure(kMaximized), state(kNormal)},
+       kStart, kStart},
+      {"zoomed before a move was carried out",
+       {configure({{0, 0}, {1440, 900}}), move(kStart.origin), zoom({{0, 0}, {1440, 900}}),
+        state(kZoomed), state(kNormal)},
+       kStart, kStart},
+      {"maximised by the window manager after a resize",
+       {configure(kStart), configure(kUsers), state(kZoomed), configure(kMaximized),
+        state(kNormal)},
+       kUsers, kUsers},
+      {"maximised frame configured before the state report",
+       {configure(kStart), enlarged(kMaximized), state(kZoomed), state(kNormal)},
+       kStart, kStart},
+      {"un-maximised with no frame known", {state(kZoomed), state(kNormal)}, std::nullopt,
+       std::nullopt},
+      {"still maximised", {configure(kStart), zoom(kStart), state(kZoomed)}, std::nullopt, kStart},
+      // The window manager drops the maximised state for full screen; on the way back the
+      // screen-sized frame comes before the maximised state does.
+      {"full screen and back, maximised state dropped meanwhile",
+       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), configure(kScreen),
+        state(kNormal), configure(kMaximized), state(kZoomed), state(kNormal)},
+       kStart, kStart},
+      {"full screen entered from maximised, maximised state dropped",
+       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull)}, std::nullopt, kStart},
+      {"full screen and back, maximised state kept",
+       {configure(kStart), zoom(kStart), state(kZoomed), state(kZoomedAndFull),
+        configure(kScreen), state(kZoomed), configure(kMaximized), state(kNormal)},
+       kStart, kStart},
+      {"full screen and back in one report",
+       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), configure(kScreen),
+        state(kZoomed), state(kNormal)},
+       kStart, kStart},
+      {"full screen while zooming",
+       {configure(kStart), zoom(kStart), state(kFull), configure(kScreen), state(kNormal),
+        configure(kMaximized), state(kZoomed), state(kNormal)},
+       kStart, kStart},
+      {"full screen and back as a normal window",
+       {configure(kUsers), state(kFull), configure(kScreen), state(kNormal)}, kUsers, kUsers},
+      {"zoom asked for in full screen", {configure(kStart), state(kFull), zoom(kScreen)},
+       std::nullopt, kStart},
+      {"resized after un-maximising",
+       {configure(kStart), zoom(kStart), state(kZoomed), state(kNormal), configure(kUsers)},
+       kStart, kUsers},
+      // A window manager that leaves the window un-maximised after full screen: once the user
+      // asks for something, frames count again.
+      {"not maximised again after full screen, then un-zoomed",
+       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), state(kNormal),
+        configure(kScreen), unzoom(), configure(kUsers)},
+       std::nullopt, kUsers},
+  };
+  for (const Case& c : cases) {
+    NormalFrameTracker tracker;
+    std::optional<Rect> restored;
+    for (const Step& step : c.steps) {
+      switch (step.kind) {
+        case Step::kMove: tracker.move_requested(step.frame.origin); break;
+        case Step::kZoom: tracker.zoom_requested(step.frame); break;
+        case Step::kUnzoom: tracker.unzoom_requested(); break;
+        case Step::kConfigure: tracker.configured(step.frame, false); break;
+        case Step::kEnlargedConfigure: tracker.configured(step.frame, true); break;
+        case Step::kState: restored = tracker.state_changed(step.state); break;
+      }
+    }
+    EXPECT_EQ(text(restored), text(c.restored)) << c.name;
+    EXPECT_EQ(text(tracker.normal_frame()), text(c.normal)) << c.name;
+  }
+}
+
+TEST(NormalFrameTracker, RefusesToZoomFromFullScreen) {
+  NormalFrameTracker tracker;
+  EXPECT_TRUE(tracker.zoom_requested(kStart));
+  tracker.state_changed(kFull);
+  EXPECT_FALSE(tracker.zoom_requested(kScreen));
+}
+
+}  // namespace
+}  // namespace tavix
