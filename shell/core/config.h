@@ -65,24 +65,30 @@ struct WindowConfig {
   std::optional<int> min_width, min_height;
   std::optional<int> max_width, max_height;
   bool resizable = true;
+  // Off: no maximising, from the window manager or the Zoom item.
   bool maximizable = true;
+  // Off: no minimising, from the window manager or the Minimize item.
   bool minimizable = true;
   bool closable = true;
   std::string title;
   bool fullscreen = false;
+  // Not consulted: a window shown at creation is always made the active one.
   bool focus = true;
+  // Not applied: the window is always opaque.
   bool transparent = false;
   bool maximized = false;
   bool visible = true;
   bool decorations = true;
   bool always_on_top = false;
   bool content_protected = false;
+  // Not applied: the window is always listed in the taskbar.
   bool skip_taskbar = false;
   std::optional<Theme> theme;
   TitleBarStyle title_bar_style = TitleBarStyle::kVisible;
   bool hidden_title = false;
   bool accept_first_mouse = false;
   std::optional<std::string> tabbing_identifier;
+  // Not applied: the web engine takes no arguments from here.
   std::optional<std::string> additional_browser_args;
 
   // Each pair takes effect only when both of its halves are present.

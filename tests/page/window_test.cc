@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/window_placement.h"
 #include "gtk/gtk_platform.h"
+#include "gtk/menu_bar.h"
 #include "gtk/wait.h"
 #include "page_harness.h"
 #include "x_desktop.h"
@@ -234,6 +235,165 @@ TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
       [&] { return run("document.getElementById('to').value") == "\"13800138000\""; },
       milliseconds(5000)))
       << run("document.getElementById('to').value");
+}
+
+// Windows of the client's own kind, with its menu, on the editing fixture; each menu item is
+// chosen from the menu bar as a user chooses it.
+class MenuActionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto created = gtk::GtkPlatform::create();
+    ASSERT_TRUE(created);
+    platform_ = std::move(created).value();
+    server_ = std::make_unique<PageServer>(fixture_assets(), config_.security, log_);
+    platform_->install_menu(application_menu(config_.package, config_.packaging, "TAVIX"));
+  }
+
+  void TearDown() override {
+    for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
+    platform_.reset();
+  }
+
+  // A window of `record` on the editing fixture, active; nullptr (and a failure) if it fails.
+  gtk::AppWindow* open_window(const WindowConfig& record) {
+    WebContent content{[&](std::string_view url) { return server_->handle(url); }, {}, {}};
+    if (!platform_->create_window(record, content, "about:blank")) return nullptr;
+    gtk::AppWindow* window = platform_->window(record.label);
+    EXPECT_TRUE(gtk::load_and_wait(window->web_view(), "app://localhost/editing.html",
+                                   milliseconds(20000)));
+    EXPECT_TRUE(settle([&] { return is_active_window(window->gtk_window()); }));
+    return window;
+  }
+
+  // The menu bar's item for `action`.
+  static GtkMenuItem* item_for(gtk::AppWindow& window, MenuAction action) {
+    GtkWidget* box = gtk_bin_get_child(GTK_BIN(window.gtk_window()));
+    GList* rows = gtk_container_get_children(GTK_CONTAINER(box));
+    GtkMenuItem* found = nullptr;
+    GList* menus = gtk_container_get_children(GTK_CONTAINER(rows->data));
+    for (GList* menu = menus; menu && !found; menu = menu->next) {
+      GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menu->data));
+      GList* items = gtk_container_get_children(GTK_CONTAINER(submenu));
+      for (GList* item = items; item && !found; item = item->next) {
+        if (gtk::menu_item_action(GTK_MENU_ITEM(item->data)) == action) {
+          found = GTK_MENU_ITEM(item->data);
+        }
+      }
+      g_list_free(items);
+    }
+    g_list_free(menus);
+    g_list_free(rows);
+    return found;
+  }
+
+  static std::vector<GtkWindow*> about_dialogs() {
+    std::vector<GtkWindow*> found;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* window = toplevels; window; window = window->next) {
+      if (GTK_IS_ABOUT_DIALOG(window->data)) found.push_back(GTK_WINDOW(window->data));
+    }
+    g_list_free(toplevels);
+    return found;
+  }
+
+  static bool settle(const std::function<bool()>& done) {
+    return gtk::spin_until(done, milliseconds(5000));
+  }
+
+  Config config_ = make_config();
+  std::ostringstream log_;
+  std::unique_ptr<PageServer> server_;
+  std::unique_ptr<gtk::GtkPlatform> platform_;
+};
+
+TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {
+  // A step chooses a menu item, or runs a script in the page first.
+  struct Step {
+    Step(MenuAction chosen) : action(chosen) {}
+    Step(const char* page_script) : script(page_script) {}
+    std::optional<MenuAction> action;
+    const char* script = nullptr;
+  };
+  gtk::AppWindow* window = nullptr;
+  auto value = [&](const char* script) {
+    Result<std::string> json = gtk::run_script(window->web_view(), script, milliseconds(5000));
+    return json ? json.value() : json.error().message();
+  };
+  auto state = [&] {
+    return gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(window->gtk_window())));
+  };
+  auto gone = [&] { return platform_->window("main") == nullptr; };
+  // The fixture's fields by their ids: `from` holds a number, `to` is empty.
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::function<bool()> done;
+  } cases[] = {
+      {"About", {MenuAction::kAbout}, [&] {
+         std::vector<GtkWindow*> dialogs = about_dialogs();
+         return dialogs.size() == 1 &&
+                gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(dialogs[0])) ==
+                    std::string("TAVIX智能获客系统");
+       }},
+      {"Quit", {MenuAction::kQuit}, gone},
+      {"Close Window", {MenuAction::kCloseWindow}, gone},
+      {"Minimize", {MenuAction::kMinimize}, [&] { return window->is_minimized(); }},
+      {"Zoom", {MenuAction::kZoom}, [&] { return window->is_zoomed(); }},
+      {"Toggle Full Screen", {MenuAction::kToggleFullScreen},
+       [&] { return (state() & GDK_WINDOW_STATE_FULLSCREEN) != 0; }},
+      {"Select All", {"from.focus()", MenuAction::kSelectAll},
+       [&] { return value("[from.selectionStart, from.selectionEnd].join()") == "\"0,11\""; }},
+      {"Copy and Paste", {"from.select()", MenuAction::kCopy, "to.focus()",
+                          MenuAction::kPaste},
+       [&] { return value("to.value") == "\"13800138000\""; }},
+      {"Cut and Paste", {"from.select()", MenuAction::kCut, "to.focus()",
+                         MenuAction::kPaste},
+       [&] { return value("from.value + '|' + to.value") == "\"|13800138000\""; }},
+      {"Undo", {"from.select()", MenuAction::kCut, MenuAction::kUndo},
+       [&] { return value("from.value") == "\"13800138000\""; }},
+      {"Redo", {"from.select()", MenuAction::kCut, MenuAction::kUndo, MenuAction::kRedo},
+       [&] { return value("from.value") == "\"\""; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window = open_window(config_.windows.front());
+    ASSERT_TRUE(window);
+    for (const Step& step : c.steps) {
+      if (step.script) {
+        value(step.script);
+        continue;
+      }
+      GtkMenuItem* item = item_for(*window, *step.action);
+      ASSERT_TRUE(item);
+      gtk_menu_item_activate(item);
+      gtk::spin_for(milliseconds(100));  // the clipboard is written as the page answers
+    }
+    EXPECT_TRUE(settle(c.done));
+    for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
+    if (!gone()) window->close();
+    ASSERT_TRUE(settle(gone));
+  }
+}
+
+// Without maximizable and minimizable the window can be neither, whoever asks: the window
+// manager (which may ignore the functions withheld from it) or the menu, whose items are greyed.
+TEST_F(MenuActionTest, WindowNeitherMaximizableNorMinimizableStaysAsItIs) {
+  WindowConfig record = config_.windows.front();
+  record.maximizable = false;
+  record.minimizable = false;
+  gtk::AppWindow* window = open_window(record);
+  ASSERT_TRUE(window);
+  for (MenuAction action : {MenuAction::kZoom, MenuAction::kMinimize}) {
+    EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(item_for(*window, action))));
+    window->perform(action);
+  }
+  window->zoom();
+  request_user_maximize(window->gtk_window(), true);
+  request_user_minimize(window->gtk_window());
+  gtk::spin_for(milliseconds(500));
+  EXPECT_TRUE(settle([&] {
+    return !window->is_zoomed() && !window->is_minimized();
+  }));
 }
 
 }  // namespace

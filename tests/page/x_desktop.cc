@@ -124,4 +124,8 @@ void request_user_maximize(GtkWindow* window, bool maximized) {
                       2});  // by a user
 }
 
+void request_user_minimize(GtkWindow* window) {
+  ask_window_manager(window, "WM_CHANGE_STATE", {IconicState});
+}
+
 }  // namespace tavix::test
