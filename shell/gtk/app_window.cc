@@ -5,6 +5,7 @@
 #include "gtk/gpu_compositing.h"
 #include "gtk/gtk_platform.h"
 #include "gtk/menu_bar.h"
+#include "gtk/page_dialog.h"
 #include "gtk/webkit_compat.h"
 
 namespace tavix::gtk {
@@ -105,6 +106,9 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   for (const std::string& source : content_.document_start_scripts) {
     add_document_start_script(content_manager_.get(), source);
   }
+  for (const std::string& source : content_.style_sheets) {
+    add_user_style_sheet(content_manager_.get(), source);
+  }
   register_reply_channel(content_manager_.get(), kChannel.c_str());
   g_signal_connect(content_manager_.get(), reply_signal_name(kChannel.c_str()).c_str(),
                    G_CALLBACK(on_message), this);
@@ -124,6 +128,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   }
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  show_page_dialogs_as_own(web_view_);
   if (config.file_drop) {
     g_signal_connect(web_view_, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
   }
