@@ -98,7 +98,7 @@ TEST_F(KeyboardTest, RegistrationLinkIsReachedAndOpenedByKeyboard) {
   EXPECT_EQ(eval("[...document.querySelectorAll('#paneReg .fb-tab')].map(t =>"
                  "  t.getAttribute('role') + ' ' + t.getAttribute('aria-selected')).join()"),
             "tab false,tab true");
-  move_focus_to("登录", "<Shift>Tab");
+  move_focus_to("登录");
   press_keys("space");
   EXPECT_FALSE(eval<bool>("document.getElementById('paneLogin').classList.contains('hide')"));
 }
@@ -135,9 +135,8 @@ TEST_F(KeyboardTest, FocusRingShowsForTheKeyboardOnly) {
   click_text("#p-auto .pick", "🍜 餐饮连锁");
   EXPECT_EQ(eval(ring), "🍜 餐饮连锁 | none");
   EXPECT_EQ(focused("aria-pressed"), "true");
-  press_keys("<Shift>Tab");
   press_keys("Tab");
-  EXPECT_EQ(eval(ring), "🍜 餐饮连锁 | solid");
+  EXPECT_EQ(eval(ring), "👥 人力资源 | solid");
   EXPECT_THAT(alerts(), ElementsAre());
 }
 

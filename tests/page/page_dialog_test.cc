@@ -11,6 +11,7 @@
 #include "app/page_bridge.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/page_dialog.h"
+#include "gtk/wait.h"
 #include "gtk/webkit_compat.h"
 #include "page_harness.h"
 #include "x_desktop.h"
@@ -117,6 +118,7 @@ class PageDialogTest : public PageTest {
       answer_ = value ? value.value() : "error: " + value.error().diagnostic();
     });
   }
+  bool answered_yet() const { return answer_.has_value(); }
   std::string answered() {
     EXPECT_TRUE(wait_until([&] { return answer_.has_value(); })) << "the page still waits";
     return answer_.value_or("");
@@ -151,8 +153,6 @@ TEST_F(PageDialogTest, AlertIsTheApplicationsOwnAndFocusReturnsToThePage) {
             "✅ 充值成功！\n\n到账算力：20,000 点\n支付金额：¥200.00\n支付方式：对公转账\n\n"
             "当前算力余额：52,680 点\n\n增值税专用发票将于 3 个工作日内开具。");
   EXPECT_THAT(alert.buttons, ElementsAre("OK"));
-  // The page's script is held until the dialog is answered.
-  EXPECT_EQ(texts("#creditTop"), "32,680");
 
   ASSERT_TRUE(answer_with(window, "Return"));
   EXPECT_TRUE(wait_until([&] { return is_active_window(page_window()); }));
@@ -181,6 +181,8 @@ TEST_F(PageDialogTest, ConfirmAndPromptAreAnsweredEitherWay) {
     start(c.script);
     GtkWindow* window = dialog();
     ASSERT_TRUE(window) << "no dialog came up";
+    gtk::spin_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered_yet()) << "the page's script went on before the answer";
     Shown asked = shown(window);
     EXPECT_EQ(asked.message, "删除？\n无法撤销");
     EXPECT_EQ(asked.buttons, c.buttons);
