@@ -44,6 +44,22 @@ class KeyboardTest : public PageTest {
   std::string credit() { return texts("#creditTop"); }
 };
 
+TEST_F(KeyboardTest, EverythingThatReactsToAClickTakesFocusWithARoleAndAName) {
+  // What the pages make clickable: inline handlers, and the sidebar's bound items.
+  const std::string unreachable =
+      "[...document.querySelectorAll('[onclick], .nav-i')].filter(e =>"
+      "  e.tabIndex < 0 || !(e.matches('a[href], button') || e.getAttribute('role')) ||"
+      "  !e.textContent.trim()).map(e => e.outerHTML.slice(0, 80))";
+  for (const char* page : {"", "client/login.html", "client/dashboard.html", "download.html",
+                           "mobile/android.html", "mobile/h5.html", "mobile/miniapp.html"}) {
+    SCOPED_TRACE(page);
+    load(page);
+    EXPECT_EQ(eval(unreachable), "[]");
+  }
+  load("client/dashboard.html");
+  EXPECT_EQ(eval<int>("document.querySelectorAll('[onclick], .nav-i').length"), 121);
+}
+
 TEST_F(KeyboardTest, TheWholeRoadFromLandingPageToTopUpByKeyboardAlone) {
   load("");
   move_focus_to("免费注册");
