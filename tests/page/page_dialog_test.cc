@@ -80,26 +80,34 @@ class PageDialogTest : public PageTest {
     g_signal_handlers_unblock_by_func(web_view(), gpointer(gtk::show_page_dialog), nullptr);
   }
   void TearDown() override {
+    // A test that stopped early leaves no page waiting on a dialog for the next one.
+    if (GtkWindow* left = open_dialog()) gtk_dialog_response(GTK_DIALOG(left), GTK_RESPONSE_CANCEL);
+    if (started_) wait_until([&] { return answer_.has_value(); });
     g_signal_handlers_block_by_func(web_view(), gpointer(gtk::show_page_dialog), nullptr);
     PageTest::TearDown();
   }
 
   GtkWindow* page_window() { return GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(web_view()))); }
 
+  // The dialog shown on the page's window, if any.
+  GtkWindow* open_dialog() {
+    GtkWindow* found = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+      auto* window = GTK_WINDOW(item->data);
+      if (GTK_IS_DIALOG(window) && gtk_window_get_transient_for(window) == page_window() &&
+          gtk_widget_get_mapped(GTK_WIDGET(window))) {
+        found = window;
+      }
+    }
+    g_list_free(toplevels);
+    return found;
+  }
   // The dialog on the page's window, once it is shown and has the keyboard.
   GtkWindow* dialog() {
     GtkWindow* found = nullptr;
     wait_until([&] {
-      found = nullptr;
-      GList* toplevels = gtk_window_list_toplevels();
-      for (GList* item = toplevels; item; item = item->next) {
-        auto* window = GTK_WINDOW(item->data);
-        if (GTK_IS_DIALOG(window) && gtk_window_get_transient_for(window) == page_window() &&
-            gtk_widget_get_mapped(GTK_WIDGET(window))) {
-          found = window;
-        }
-      }
-      g_list_free(toplevels);
+      found = open_dialog();
       return found && is_active_window(found);
     });
     return found;
@@ -113,6 +121,7 @@ class PageDialogTest : public PageTest {
 
   // Starts `script` in the page without waiting; answered() is its completion value as JSON.
   void start(const std::string& script) {
+    started_ = true;
     answer_.reset();
     gtk::evaluate_script(web_view(), script, [this](Result<std::string> value) {
       answer_ = value ? value.value() : "error: " + value.error().diagnostic();
@@ -133,6 +142,7 @@ class PageDialogTest : public PageTest {
 
  private:
   MessagesIn english_{"C"};
+  bool started_ = false;
   std::optional<std::string> answer_;
 };
 
