@@ -208,7 +208,7 @@ TEST_F(PageDialogTest, ButtonsSpeakTheUsersLanguage) {
   GtkWindow* window = nullptr;
   {
     MessagesIn chinese("zh_CN.UTF-8");
-    ASSERT_TRUE(chinese.valid()) << "the zh_CN.UTF-8 locale is missing";
+    if (!chinese.valid()) GTEST_SKIP() << "the zh_CN.UTF-8 locale is not installed";
     start("confirm('删除？')");
     window = dialog();
     if (window) buttons = shown(window).buttons;
