@@ -40,6 +40,8 @@ struct WebContent {
   SchemeHandler scheme_handler;
   std::vector<std::string> document_start_scripts;
   MessageHandler message_handler;
+  // User style sheets for every page, outside the page's policy.
+  std::vector<std::string> style_sheets;
 };
 
 class PlatformWindow {

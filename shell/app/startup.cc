@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "app/window_placement.h"
 
@@ -17,8 +18,9 @@ Application::Application(Platform& platform, Config config, const AssetStore& as
 WebContent Application::web_content() const {
   return {
       [this](std::string_view url) { return server_.handle(url); },
-      {std::string(shell_page_script())},
+      {std::string(shell_page_script()), std::string(keyboard_access_script())},
       [this](const PageMessage& message) { return bridge_.handle(message); },
+      {std::string(focus_ring_style_sheet())},
   };
 }
 

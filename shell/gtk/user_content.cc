@@ -10,6 +10,14 @@ void add_document_start_script(WebKitUserContentManager* manager, const std::str
   webkit_user_script_unref(script);
 }
 
+void add_user_style_sheet(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserStyleSheet* sheet =
+      webkit_user_style_sheet_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(manager, sheet);
+  webkit_user_style_sheet_unref(sheet);
+}
+
 bool register_reply_channel(WebKitUserContentManager* manager, const char* name) {
   return webkit_user_content_manager_register_script_message_handler_with_reply(manager, name,
                                                                                 nullptr);

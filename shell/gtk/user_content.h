@@ -1,5 +1,5 @@
 // What the shell adds to the pages a content manager's web views load: scripts at document
-// start and message channels whose postMessage() returns a promise of the reply.
+// start, user style sheets and message channels whose postMessage() returns a promise of the reply.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -10,6 +10,9 @@ namespace tavix::gtk {
 
 // Adds `source` to every frame of every page the manager's views load, at document start.
 void add_document_start_script(WebKitUserContentManager* manager, const std::string& source);
+
+// Adds a user style sheet, outside the page's policy, to every frame the manager's views load.
+void add_user_style_sheet(WebKitUserContentManager* manager, const std::string& source);
 
 // Registers a message channel whose postMessage() returns a promise of the reply.
 // The signal to connect is reply_signal_name(name).

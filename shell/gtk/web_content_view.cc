@@ -5,6 +5,7 @@
 #include "gtk/cpu_painting.h"
 #include "gtk/gpu_compositing.h"
 #include "gtk/page_channel.h"
+#include "gtk/page_dialog.h"
 #include "gtk/user_content.h"
 
 namespace tavix::gtk {
@@ -30,6 +31,9 @@ WebContentView::WebContentView(WebKitWebContext* context, const WindowConfig& co
   for (const std::string& source : content_.document_start_scripts) {
     add_document_start_script(content_manager_.get(), source);
   }
+  for (const std::string& source : content_.style_sheets) {
+    add_user_style_sheet(content_manager_.get(), source);
+  }
   register_reply_channel(content_manager_.get(), kChannel.c_str());
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                        "user-content-manager", content_manager_.get(), nullptr));
@@ -52,6 +56,7 @@ void WebContentView::connect_handlers(const WindowConfig& config) {
   g_signal_connect(content_manager_.get(), reply_signal_name(kChannel.c_str()).c_str(),
                    G_CALLBACK(on_message), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  show_page_dialogs_as_own(view_);
   if (config.file_drop) g_signal_connect(view_, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(on_view_destroyed), this);
 }

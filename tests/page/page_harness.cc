@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "app/page_bridge.h"
+#include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "gtk/gtk_platform.h"
+#include "gtk/page_dialog.h"
 #include "gtk/user_content.h"
 #include "gtk/wait.h"
 #include "gtk/x11_window_manager.h"
@@ -63,8 +65,10 @@ class Harness {
           if (!server_) return std::nullopt;
           return server_->handle(url);
         },
-        {std::string(shell_page_script()), std::string(harness_script())},
+        {std::string(shell_page_script()), std::string(keyboard_access_script()),
+         std::string(harness_script())},
         [this](const PageMessage& message) { return bridge_.handle(message); },
+        {std::string(focus_ring_style_sheet())},
     };
     Result<PlatformWindow*> created = platform_->create_window(record, content, "about:blank");
     if (!created) {
@@ -76,6 +80,8 @@ class Harness {
     gtk::register_reply_channel(manager, kChannel.c_str());
     g_signal_connect(manager, gtk::reply_signal_name(kChannel.c_str()).c_str(),
                      G_CALLBACK(on_report), this);
+    // Page dialogs are recorded and answered here, not shown; the dialog tests unblock them.
+    g_signal_handlers_block_by_func(window_->web_view(), gpointer(gtk::show_page_dialog), nullptr);
     g_signal_connect(window_->web_view(), "script-dialog", G_CALLBACK(on_dialog), this);
     g_signal_connect(platform_->web_context(), "download-started", G_CALLBACK(on_download),
                      this);

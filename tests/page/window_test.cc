@@ -214,7 +214,7 @@ TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
   std::ostringstream log;
   PageServer server(fixture_assets(), config.security, log);
   platform.value()->install_menu(application_menu(config.package, config.packaging, "TAVIX"));
-  WebContent content{[&](std::string_view url) { return server.handle(url); }, {}, {}};
+  WebContent content{[&](std::string_view url) { return server.handle(url); }, {}, {}, {}};
   ASSERT_TRUE(platform.value()->create_window(config.windows.front(), content, "about:blank"));
   gtk::AppWindow* window = platform.value()->window("main");
   WebKitWebView* view = window->web_view();
