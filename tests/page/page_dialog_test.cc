@@ -12,7 +12,7 @@
 #include "gtk/gobject_ptr.h"
 #include "gtk/page_dialog.h"
 #include "gtk/wait.h"
-#include "gtk/webkit_compat.h"
+#include "gtk/script_calls.h"
 #include "page_harness.h"
 #include "x_desktop.h"
 
