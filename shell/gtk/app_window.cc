@@ -1,23 +1,19 @@
 #include "gtk/app_window.h"
 
+#include <iostream>
+
 #include "app/page_bridge.h"
 #include "app/page_script.h"
 #include "gtk/gpu_compositing.h"
 #include "gtk/gtk_platform.h"
 #include "gtk/menu_bar.h"
+#include "gtk/page_message.h"
 #include "gtk/webkit_compat.h"
 
 namespace tavix::gtk {
 namespace {
 
 const std::string kChannel(kMessageChannel);
-
-std::string text_property(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
-  if (!value || jsc_value_is_undefined(value.get()) || jsc_value_is_null(value.get())) return {};
-  GCharPtr text(jsc_value_to_string(value.get()));
-  return text.get() ? text.get() : "";
-}
 
 bool carries_files(GdkDragContext* context) {
   for (GList* target = gdk_drag_context_list_targets(context); target; target = target->next) {
@@ -123,7 +119,6 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
     }
   }
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
-  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (config.file_drop) {
     g_signal_connect(web_view_, "drag-drop", G_CALLBACK(on_drag_drop), nullptr);
   }
@@ -132,6 +127,14 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
     g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
     g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
   }
+  // After the activating click's handlers: a click held back from the page is no user action.
+  navigation_guard_ = std::make_unique<NavigationGuard>(
+      web_view_, user_activation_, [this](const std::string& address) {
+        if (content_.message_handler) {
+          (void)content_.message_handler(
+              {label_, std::string(kAppOrigin), "shell.open", address});
+        }
+      });
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   int chrome_height = 0;
@@ -146,6 +149,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   }
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
+  web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view_, std::cerr);
   apply_sizes(window, config, chrome_height);
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
@@ -278,13 +282,10 @@ void AppWindow::on_state_changed(GdkWindowState changed, GdkWindowState now) {
 }
 
 void AppWindow::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) {
-  Result<std::string> answer = Error::Invalid("a message is an object with a command");
-  if (jsc_value_is_object(value) && content_.message_handler) {
-    const char* uri = webkit_web_view_get_uri(web_view_);
-    answer = content_.message_handler({label_, origin_of(uri ? uri : ""),
-                                       text_property(value, "command"),
-                                       text_property(value, "argument")});
-  }
+  const char* uri = webkit_web_view_get_uri(web_view_);
+  Result<PageMessage> message = read_page_message(value, label_, origin_of(uri ? uri : ""));
+  Result<std::string> answer = message ? Error::Invalid("no page bridge") : message.error();
+  if (message && content_.message_handler) answer = content_.message_handler(message.value());
   if (!answer) {
     webkit_script_message_reply_return_error_message(reply, answer.error().diagnostic().c_str());
     return;
@@ -318,21 +319,6 @@ void AppWindow::on_destroy(GtkWidget*, gpointer data) {
 gboolean AppWindow::on_message(WebKitUserContentManager*, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self) {
   static_cast<AppWindow*>(self)->on_page_message(value, reply);
-  return TRUE;
-}
-
-gboolean AppWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                     WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-  // One window only: a page of the application asked for in a new window opens in this one;
-  // anything else asked for in a new window is dropped (outside links go through the shell's
-  // page script before they get here).
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri && origin_of(uri) == kAppOrigin) webkit_web_view_load_uri(view, uri);
-  webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 

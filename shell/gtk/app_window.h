@@ -11,7 +11,10 @@
 
 #include "app/menu.h"
 #include "app/platform.h"
+#include "app/user_activation.h"
 #include "gtk/gobject_ptr.h"
+#include "gtk/navigation_guard.h"
+#include "gtk/web_process_recovery.h"
 
 namespace tavix::gtk {
 
@@ -34,6 +37,7 @@ class AppWindow final : public PlatformWindow {
   void zoom() override;
   bool is_minimized() const override;
   void make_key_and_front() override;
+  bool take_user_action() override { return user_activation_.consume(); }
   Rect display_frame() const override;
   void move_to(Point outer_top_left) override;
 
@@ -64,8 +68,6 @@ class AppWindow final : public PlatformWindow {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time,
                                gpointer);
   static void on_activity_changed(GObject*, GParamSpec*, gpointer self);
@@ -90,6 +92,9 @@ class AppWindow final : public PlatformWindow {
   guint32 activated_at_ = 0;
   guint held_back_button_ = 0;
   bool closed_ = false;
+  UserActivation user_activation_;
+  std::unique_ptr<NavigationGuard> navigation_guard_;
+  std::unique_ptr<WebProcessRecovery> web_process_recovery_;
 };
 
 }  // namespace tavix::gtk
