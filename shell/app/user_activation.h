@@ -20,6 +20,8 @@ class UserActivation {
   void note();
   // True once for the latest action, when it is at most kLifetime old; false otherwise.
   bool consume();
+  // A new page came in: what the user did on the last one is not for it to spend.
+  void forget() { noted_.reset(); }
 
  private:
   Clock clock_;

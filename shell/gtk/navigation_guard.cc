@@ -33,6 +33,7 @@ NavigationGuard::NavigationGuard(WebKitWebView* view, UserActivation& activation
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_button_release), this);
   g_signal_connect(view_, "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
 }
 
 NavigationGuard::~NavigationGuard() {
@@ -114,4 +115,9 @@ gboolean NavigationGuard::on_key_press(GtkWidget*, GdkEventKey* event, gpointer 
   return FALSE;
 }
 
+void NavigationGuard::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<NavigationGuard*>(self)->activation_.forget();
+}
+
 }  // namespace tavix::gtk
+

@@ -2,7 +2,8 @@
 // refused, and handed to the outside opener (which applies the open pattern) when the user
 // asked for it: a click or key on a link, or "Open Link" / "Open Link in New Window" in the
 // context menu of an outside link. The context menu offers no "Download Linked File". Also
-// notes each click and key press in the page as a user action. Main thread only.
+// notes each click and key press in the page as a user action, and forgets it when a new page
+// comes in. Main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -33,6 +34,7 @@ class NavigationGuard {
                                   WebKitHitTestResult* hit, gpointer self);
   static gboolean on_button_release(GtkWidget*, GdkEventButton*, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
   WebKitWebView* view_;  // weak: cleared when the view goes
   UserActivation& activation_;

@@ -30,6 +30,10 @@ TEST(UserActivationTest, EachActionOpensOnceWhileFresh) {
   activation.note();
   EXPECT_TRUE(activation.consume());
   EXPECT_FALSE(activation.consume()) << "actions do not pile up";
+
+  activation.note();
+  activation.forget();
+  EXPECT_FALSE(activation.consume()) << "forgotten with the page it was for";
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ void request_user_resize(GtkWindow* window, Size size);
 // its title bar does.
 void request_user_maximize(GtkWindow* window, bool maximized);
 
+// Asks the window manager to close the window, as a user clicking its close button does.
+void request_user_close(GtkWindow* window);
+
 // A window's class hint (WM_CLASS): its instance name and its class name.
 struct WindowClass {
   std::string instance;
