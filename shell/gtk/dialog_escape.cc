@@ -23,19 +23,27 @@ AppWindow* application_window(GtkPlatform* platform, GtkWidget* widget) {
   return widget ? platform->window_of(gtk_widget_get_toplevel(widget)) : nullptr;
 }
 
-// Destroys the modal windows standing over the platform's windows; true when there were any.
-bool destroy_page_dialogs(GtkPlatform* platform) {
+// Dismisses the modal windows standing over the platform's windows, as their Cancel does:
+// whoever runs one destroys it once its loop returns. True when there were any.
+bool dismiss_page_dialogs(GtkPlatform* platform) {
+  // Dismissing one window may destroy others of the list: each is held until the end.
   GList* toplevels = gtk_window_list_toplevels();
+  g_list_foreach(toplevels, [](gpointer window, gpointer) { g_object_ref(window); }, nullptr);
   bool found = false;
   for (GList* entry = toplevels; entry; entry = entry->next) {
     GtkWindow* window = GTK_WINDOW(entry->data);
+    if (gtk_widget_in_destruction(GTK_WIDGET(window))) continue;
     GtkWindow* parent = gtk_window_get_transient_for(window);
     if (gtk_window_get_modal(window) && parent && platform->window_of(GTK_WIDGET(parent))) {
-      gtk_widget_destroy(GTK_WIDGET(window));
+      if (GTK_IS_DIALOG(window)) {
+        gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+      } else {
+        gtk_window_close(window);
+      }
       found = true;
     }
   }
-  g_list_free(toplevels);
+  g_list_free_full(toplevels, g_object_unref);
   return found;
 }
 
@@ -48,8 +56,8 @@ struct Ending {
 gboolean end_when_clear(gpointer data) {
   auto* ending = static_cast<Ending*>(data);
   if (!installed(ending->platform)) return G_SOURCE_REMOVE;
-  // A page that opens its dialog again at once has it destroyed again.
-  if (destroy_page_dialogs(ending->platform)) return G_SOURCE_CONTINUE;
+  // A page that opens its dialog again at once has it dismissed again.
+  if (dismiss_page_dialogs(ending->platform)) return G_SOURCE_CONTINUE;
   if (ending->label.empty()) {
     ending->platform->quit();
   } else if (AppWindow* window = ending->platform->window(ending->label)) {
@@ -59,7 +67,7 @@ gboolean end_when_clear(gpointer data) {
 }
 
 void end_past_dialogs(GtkPlatform* platform, std::string label) {
-  destroy_page_dialogs(platform);
+  dismiss_page_dialogs(platform);
   g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, end_when_clear, new Ending{platform, std::move(label)},
                   [](gpointer data) { delete static_cast<Ending*>(data); });
 }

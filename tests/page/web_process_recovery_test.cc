@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "app/page_bridge.h"
 #include "app/web_process_restarts.h"
+#include "gtk/wait.h"
 #include "page_harness.h"
 #include "x_desktop.h"
 
@@ -83,6 +85,14 @@ TEST_F(WebProcessRecoveryTest, ReloadsOnceThenOffersToTryAgain) {
   GtkWidget* button = GTK_WIDGET(buttons->data);
   g_list_free(buttons);
   EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(button)), std::string(kWebProcessTryAgain).c_str());
+  // The bar slides in: the button is clicked once it has come to rest.
+  int last_top = -1;
+  ASSERT_TRUE(wait_until([&] {
+    int left = 0, top = 0;
+    gtk_widget_translate_coordinates(button, window, 0, 0, &left, &top);
+    gtk::spin_for(milliseconds(100));
+    return std::exchange(last_top, top) == top && gtk_widget_get_allocated_height(button) > 1;
+  }));
   int x = 0, y = 0, origin_x = 0, origin_y = 0;
   gtk_widget_translate_coordinates(button, window, gtk_widget_get_allocated_width(button) / 2,
                                    gtk_widget_get_allocated_height(button) / 2, &x, &y);
