@@ -42,8 +42,6 @@ NavigationGuard::~NavigationGuard() {
   g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
-void NavigationGuard::open_for_user(const std::string& address) { open_outside_(address); }
-
 gboolean NavigationGuard::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                            WebKitPolicyDecisionType type, gpointer data) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
@@ -65,7 +63,7 @@ gboolean NavigationGuard::on_decide_policy(WebKitWebView* view, WebKitPolicyDeci
   }
   // One window only: a page of the application asked for in a new window opens in this one.
   if (outcome == NavigationOutcome::kAllow) webkit_web_view_load_uri(view, uri);
-  if (outcome == NavigationOutcome::kOpenOutside) self->open_for_user(address);
+  if (outcome == NavigationOutcome::kOpenOutside) self->open_outside_(address);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -79,7 +77,7 @@ gboolean NavigationGuard::on_context_menu(WebKitWebView*, WebKitContextMenu* men
     auto* guard = static_cast<NavigationGuard*>(data);
     // Choosing the item is the user's action.
     guard->activation_.note();
-    guard->open_for_user(
+    guard->open_outside_(
         static_cast<const char*>(g_object_get_data(G_OBJECT(action), kAddressKey)));
   });
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));

@@ -26,8 +26,6 @@ class NavigationGuard {
   NavigationGuard& operator=(const NavigationGuard&) = delete;
 
  private:
-  void open_for_user(const std::string& address);
-
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
