@@ -82,7 +82,7 @@ Result<std::string> PageBridge::handle(const PageMessage& message) const {
   if (command == "app.name") return json_string(config_.package.name);
   if (command == "app.version") return json_string(config_.package.version.to_string());
   if (command == "window.state") return window_state(message.window_label);
-  if (command == "shell.open") return open_outside(message.argument);
+  if (command == "shell.open") return open_outside(message.window_label, message.argument);
   if (in_refused_family(command)) return Error::NotAllowed(command + " is not allowed");
   return Error::Invalid("unknown command " + json_string(command));
 }
@@ -94,11 +94,17 @@ Result<std::string> PageBridge::window_state(const std::string& label) const {
          ",\"minimized\":" + json_bool(window->is_minimized()) + "}";
 }
 
-Result<std::string> PageBridge::open_outside(const std::string& address) const {
+Result<std::string> PageBridge::open_outside(const std::string& label,
+                                             const std::string& address) const {
   const LinkOpening& links = config_.link_opening;
   if (links.enabled && !links.open_pattern) return links.open_pattern.error();
-  if (!links.may_open(address)) {
+  // The pattern would take what precedes a NUL; the opener would be handed only that part.
+  if (address.find('\0') != std::string::npos || !links.may_open(address)) {
     return Error::NotAllowed(json_string(address) + " does not match the open pattern");
+  }
+  PlatformWindow* window = platform_.find_window(label);
+  if (!window || !window->take_user_action()) {
+    return Error::NotAllowed("shell.open needs a click or a key press of the user");
   }
   platform_.open_outside(address);
   return std::string("true");

@@ -6,11 +6,14 @@
 //   "app.name", "app.version"  → the package's name / version, as JSON strings
 //   "window.state"             → {"label":…,"maximized":…,"minimized":…} of the sender's window
 //   "shell.open" <address>     → true once handed to the opener; NotAllowed when the pattern
-//                                fails; the pattern's own error when it did not compile
+//                                fails, the address holds a NUL or the sender's window has no
+//                                user action left to spend (one open per click or key press);
+//                                the pattern's own error when it did not compile
 //   any other "app.", "window.", "process.", "program.", "notification." or "shell." command
 //                              → NotAllowed
 //   anything else              → Invalid
-// Messages from any origin but the application's own are refused with NotAllowed.
+// Commands are compared whole. Messages from any origin but the application's own are refused
+// with NotAllowed.
 #pragma once
 
 #include <string>
@@ -30,7 +33,7 @@ class PageBridge {
 
  private:
   Result<std::string> window_state(const std::string& label) const;
-  Result<std::string> open_outside(const std::string& address) const;
+  Result<std::string> open_outside(const std::string& label, const std::string& address) const;
 
   const Config& config_;
   Platform& platform_;

@@ -22,10 +22,10 @@ std::string_view shell_page_script() {
   }
 
   function opensNewWindow(link) {
-    if (link.target) return link.target === '_blank';
+    if (link.target) return link.target.toLowerCase() === '_blank';
     var bases = document.head ? document.head.querySelectorAll('base') : [];
     return Array.prototype.some.call(bases, function (base) {
-      return base.target === '_blank';
+      return base.target.toLowerCase() === '_blank';
     });
   }
 

@@ -56,6 +56,8 @@ class PlatformWindow {
   virtual void zoom() = 0;
   virtual bool is_minimized() const = 0;
   virtual void make_key_and_front() = 0;
+  // True once for each click or key press of the user in the window's page, shortly after it.
+  virtual bool take_user_action() = 0;
 
   // The display that holds the window, and a move of the window's outer top-left corner.
   virtual Rect display_frame() const = 0;

@@ -1,5 +1,7 @@
 #include "gtk/app_window.h"
 
+#include <iostream>
+
 #include "gtk/gtk_platform.h"
 #include "gtk/menu_actions.h"
 #include "gtk/menu_bar.h"
@@ -53,6 +55,8 @@ AppWindow::AppWindow(GtkPlatform& platform, const WindowConfig& config, WebConte
                                                      std::move(content)) {}
 
 AppWindow::~AppWindow() {
+  web_process_recovery_.reset();
+  navigation_guard_.reset();
   click_guard_.reset();
   if (!window_) return;
   g_signal_handlers_disconnect_by_data(window_.get(), this);
@@ -74,6 +78,15 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   if (!config.accept_first_mouse) {
     click_guard_ = std::make_unique<ActivatingClickGuard>(window, web_view());
   }
+  // After the activating click's guard: a click held back from the page is no user action.
+  navigation_guard_ = std::make_unique<NavigationGuard>(
+      web_view(), user_activation_, [this](const std::string& address) {
+        if (content_.message_handler()) {
+          (void)content_.message_handler()(
+              {config_.label, std::string(kAppOrigin), "shell.open", address});
+        }
+      });
+  web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);

@@ -13,9 +13,12 @@
 #include "app/menu.h"
 #include "app/normal_frame_tracker.h"
 #include "app/platform.h"
+#include "app/user_activation.h"
 #include "gtk/activating_click_guard.h"
 #include "gtk/gobject_ptr.h"
+#include "gtk/navigation_guard.h"
 #include "gtk/web_content_view.h"
+#include "gtk/web_process_recovery.h"
 
 namespace tavix::gtk {
 
@@ -39,6 +42,7 @@ class AppWindow final : public PlatformWindow {
   void zoom() override;
   bool is_minimized() const override;
   void make_key_and_front() override;
+  bool take_user_action() override { return user_activation_.consume(); }
   Rect display_frame() const override;
   void move_to(Point outer_top_left) override;
 
@@ -77,6 +81,9 @@ class AppWindow final : public PlatformWindow {
   GObjectPtr<GtkWidget> window_;
   WebContentView content_;
   std::unique_ptr<ActivatingClickGuard> click_guard_;
+  UserActivation user_activation_;
+  std::unique_ptr<NavigationGuard> navigation_guard_;
+  std::unique_ptr<WebProcessRecovery> web_process_recovery_;
   NormalFrameTracker frames_;
   bool closed_ = false;
 };

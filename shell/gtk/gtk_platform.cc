@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gtk/dialog_escape.h"
 #include "gtk/menu_bar.h"
 extern "C" {
 #include "icon_resources.h"
@@ -15,9 +16,21 @@ namespace {
 constexpr const char* kScheme = "app";
 
 void open_with_default_handler(const std::string& address) {
+  // The handler is the user's program: it starts in the user's environment, not in the one
+  // the client settled for itself.
+  GObjectPtr<GdkAppLaunchContext> context(
+      gdk_display_get_app_launch_context(gdk_display_get_default()));
+  GAppLaunchContext* launch = G_APP_LAUNCH_CONTEXT(context.get());
+  for (const SettledVariable& variable : settled_variables()) {
+    if (variable.before) {
+      g_app_launch_context_setenv(launch, variable.name.c_str(), variable.before->c_str());
+    } else {
+      g_app_launch_context_unsetenv(launch, variable.name.c_str());
+    }
+  }
   // GIO hands the address, as one argument, to the handler registered for its scheme; no shell
   // ever sees it. A missing handler is the user's desktop's business: nothing to report.
-  g_app_info_launch_default_for_uri_async(address.c_str(), nullptr, nullptr, nullptr, nullptr);
+  g_app_info_launch_default_for_uri_async(address.c_str(), launch, nullptr, nullptr, nullptr);
 }
 
 // A web context that writes nothing to disk (no cookies, cache or storage) and treats the
@@ -64,9 +77,11 @@ GtkPlatform::GtkPlatform(Opener opener)
   webkit_web_context_register_uri_scheme(context_.get(), kScheme, on_scheme_request, this,
                                          nullptr);
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(on_download), nullptr);
+  install_dialog_escape(*this);
 }
 
 GtkPlatform::~GtkPlatform() {
+  forget_dialog_escape(*this);
   if (cleanup_source_) g_source_remove(cleanup_source_);
   windows_.clear();
   g_signal_handlers_disconnect_by_data(context_.get(), this);
@@ -103,6 +118,13 @@ Result<PlatformWindow*> GtkPlatform::create_window(const WindowConfig& config,
 AppWindow* GtkPlatform::window(std::string_view label) const {
   for (const auto& window : windows_) {
     if (!window->closed() && window->label() == label) return window.get();
+  }
+  return nullptr;
+}
+
+AppWindow* GtkPlatform::window_of(GtkWidget* toplevel) const {
+  for (const auto& window : windows_) {
+    if (!window->closed() && GTK_WIDGET(window->gtk_window()) == toplevel) return window.get();
   }
   return nullptr;
 }

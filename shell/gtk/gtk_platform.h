@@ -35,6 +35,8 @@ class GtkPlatform final : public Platform {
   void run() override;
 
   AppWindow* window(std::string_view label) const;
+  // The open window whose toplevel is `toplevel`, if any.
+  AppWindow* window_of(GtkWidget* toplevel) const;
   WebKitWebContext* web_context() const { return context_.get(); }
   const Menu* menu() const { return menu_ ? &*menu_ : nullptr; }
   // Ends the application: every window closes and run() returns.

@@ -5,10 +5,7 @@ namespace {
 
 constexpr const char* kActionKey = "tavix-menu-action";
 
-struct Accelerator {
-  guint key = 0;
-  GdkModifierType modifiers = GdkModifierType(0);
-};
+}  // namespace
 
 // Command becomes Ctrl and Option becomes Alt. Full screen takes F11, the Linux desktop's own
 // key for it, because Ctrl already stands for Command in the same chord.
@@ -23,6 +20,8 @@ Accelerator accelerator_for(const MenuItem& item) {
   return {gdk_unicode_to_keyval(static_cast<guint32>(g_ascii_tolower(item.shortcut.key))),
           GdkModifierType(gdk)};
 }
+
+namespace {
 
 GtkWidget* build_item(const MenuItem& item, GtkAccelGroup* accelerators, GCallback on_item,
                       gpointer target) {

@@ -7,6 +7,14 @@
 
 namespace tavix::gtk {
 
+struct Accelerator {
+  guint key = 0;  // 0: none
+  GdkModifierType modifiers = GdkModifierType(0);
+};
+
+// The key chord that activates `item` on this desktop.
+Accelerator accelerator_for(const MenuItem& item);
+
 // Actions a Linux desktop has no equivalent for (system services, hiding applications).
 const std::set<MenuAction>& actions_without_linux_meaning();
 

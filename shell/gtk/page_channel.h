@@ -12,7 +12,7 @@
 namespace tavix::gtk {
 
 // Answers `message`, posted by the page at `page_address` (null when the view has none) in the
-// window labelled `window_label`. A message that is not an object with a command is refused.
+// window labelled `window_label`. A message not read whole as a command and an argument is refused (see page_message.h).
 void answer_page_message(const MessageHandler& handler, const std::string& window_label,
                          const char* page_address, JSCValue* message,
                          WebKitScriptMessageReply* reply);

@@ -17,6 +17,23 @@ std::string light_theme_name(std::string_view theme) {
   return std::string(theme);
 }
 
+namespace {
+
+std::vector<SettledVariable>& changed() {
+  static std::vector<SettledVariable> variables;
+  return variables;
+}
+
+void change(const char* name, const std::string& value) {
+  const char* before = getenv(name);
+  changed().push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+  setenv(name, value.c_str(), 1);
+}
+
+}  // namespace
+
+const std::vector<SettledVariable>& settled_variables() { return changed(); }
+
 void settle_toolkit_environment() {
   static bool settled = false;
   if (settled) return;
@@ -24,18 +41,18 @@ void settle_toolkit_environment() {
 
   // Mesa keeps the shaders it compiles under ~/.cache/mesa_shader_cache; the client writes
   // nothing, and compiling them afresh costs little.
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  change("MESA_SHADER_CACHE_DISABLE", "true");
 
   // Outside a login session there is no session bus to join. GLib would look for one in a
   // stand-in runtime directory that it creates as ~/.cache, then start a bus daemon of its own
   // that writes under ~/.dbus and outlives the client.
   if (!getenv("DBUS_SESSION_BUS_ADDRESS") && !getenv("XDG_RUNTIME_DIR")) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    change("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   }
 
   // GTK_THEME overrides every setting the application makes, the light preference included.
   if (const char* theme = getenv("GTK_THEME")) {
-    setenv("GTK_THEME", light_theme_name(theme).c_str(), 1);
+    change("GTK_THEME", light_theme_name(theme));
   }
 }
 

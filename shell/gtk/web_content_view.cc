@@ -55,7 +55,6 @@ WebContentView::~WebContentView() {
 void WebContentView::connect_handlers(const WindowConfig& config) {
   g_signal_connect(content_manager_.get(), reply_signal_name(kChannel.c_str()).c_str(),
                    G_CALLBACK(on_message), this);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   show_page_dialogs_as_own(view_);
   if (config.file_drop) g_signal_connect(view_, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(on_view_destroyed), this);
@@ -71,21 +70,6 @@ gboolean WebContentView::on_message(WebKitUserContentManager*, JSCValue* value,
   auto* self = static_cast<WebContentView*>(data);
   const char* address = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
   answer_page_message(self->content_.message_handler, self->window_label_, address, value, reply);
-  return TRUE;
-}
-
-gboolean WebContentView::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                          WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-  // One window only: a page of the application asked for in a new window opens in this one;
-  // anything else asked for in a new window is dropped (outside links go through the shell's
-  // page script before they get here).
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri && origin_of(uri) == kAppOrigin) webkit_web_view_load_uri(view, uri);
-  webkit_policy_decision_ignore(decision);
   return TRUE;
 }
 

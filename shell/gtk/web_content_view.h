@@ -29,6 +29,10 @@ class WebContentView {
   WebKitWebView* web_view() const { return view_; }
   WebKitUserContentManager* content_manager() const { return content_manager_.get(); }
 
+  // Where the page's messages go; the shell's own requests (an outside link the user chose)
+  // go the same way.
+  const MessageHandler& message_handler() const { return content_.message_handler; }
+
   // The answer to a request on the private scheme from this view.
   std::optional<Response> answer(std::string_view url) const;
 
@@ -37,8 +41,6 @@ class WebContentView {
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time,
                                gpointer);
   static void on_view_destroyed(GtkWidget*, gpointer self);

@@ -19,6 +19,12 @@ bool FakeWindow::is_minimized() const { return minimized; }
 
 void FakeWindow::make_key_and_front() { platform_.log.push_back("front"); }
 
+bool FakeWindow::take_user_action() {
+  if (user_actions == 0) return false;
+  --user_actions;
+  return true;
+}
+
 Rect FakeWindow::display_frame() const { return platform_.display; }
 
 void FakeWindow::move_to(Point p) {

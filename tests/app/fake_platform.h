@@ -22,11 +22,14 @@ class FakeWindow final : public PlatformWindow {
   void zoom() override;
   bool is_minimized() const override;
   void make_key_and_front() override;
+  bool take_user_action() override;
   Rect display_frame() const override;
   void move_to(Point outer_top_left) override;
 
   bool zoomed = false;
   bool minimized = false;
+  // Clicks and key presses of the user not yet spent on an open.
+  int user_actions = 0;
   std::optional<Error> title_error;
 
  private:

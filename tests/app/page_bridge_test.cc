@@ -76,6 +76,8 @@ TEST_F(PageBridgeTest, OpensOnlyAddressesThatMatchTheOpenPattern) {
       "tel:+864008001234", "mailto:", "app://localhost/index.html", " https://example.com",
       "HTTPS://example.com",
   };
+  test::FakeWindow& window = platform_.add_window("main");
+  window.user_actions = 100;
   for (const char* address : opened) EXPECT_TRUE(send("shell.open", address)) << address;
   for (const char* address : refused) {
     Result<std::string> answer = send("shell.open", address);
@@ -83,15 +85,56 @@ TEST_F(PageBridgeTest, OpensOnlyAddressesThatMatchTheOpenPattern) {
     EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed) << address;
   }
   EXPECT_THAT(platform_.opened, ElementsAre(opened[0], opened[1], opened[2], opened[3], opened[4]));
+  EXPECT_EQ(window.user_actions, 95) << "a refused address spends no user action";
+}
+
+TEST_F(PageBridgeTest, OpensOneAddressPerUserAction) {
+  test::FakeWindow& window = platform_.add_window("main");
+  auto open_200_times = [&] {
+    for (int i = 0; i < 200; ++i) (void)send("shell.open", "https://beian.miit.gov.cn/");
+  };
+  open_200_times();
+  EXPECT_THAT(platform_.opened, IsEmpty()) << "no click, no open";
+
+  window.user_actions = 1;
+  Result<std::string> first = send("shell.open", "https://beian.miit.gov.cn/");
+  EXPECT_TRUE(first);
+  Result<std::string> second = send("shell.open", "https://beian.miit.gov.cn/");
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().kind(), Error::Kind::kNotAllowed);
+  open_200_times();
+  EXPECT_THAT(platform_.opened, ElementsAre("https://beian.miit.gov.cn/"));
+
+  // Only the sender's own window's actions count.
+  platform_.add_window("other").user_actions = 1;
+  EXPECT_FALSE(send("shell.open", "https://beian.miit.gov.cn/"));
+}
+
+TEST_F(PageBridgeTest, ReadsCommandsAndAddressesWhole) {
+  platform_.add_window("main").user_actions = 10;
+  using namespace std::string_literals;
+  for (const std::string& command : {"shell.open\0ignored"s, "app.name\0"s, "\0shell.open"s}) {
+    Result<std::string> answer = send(command, "https://beian.miit.gov.cn/");
+    EXPECT_FALSE(answer) << json_string(command);
+  }
+  for (const std::string& address :
+       {"https://beian.miit.gov.cn/\0javascript:alert(1)"s, "https://beian.miit.gov.cn/\0"s}) {
+    Result<std::string> answer = send("shell.open", address);
+    ASSERT_FALSE(answer) << json_string(address);
+    EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed);
+  }
+  EXPECT_THAT(platform_.opened, IsEmpty());
 }
 
 TEST_F(PageBridgeTest, OpensNothingWhenLinkOpeningIsOff) {
+  platform_.add_window("main").user_actions = 1;
   config_.link_opening.enabled = false;
   EXPECT_FALSE(send("shell.open", "https://beian.miit.gov.cn/"));
   EXPECT_THAT(platform_.opened, IsEmpty());
 }
 
 TEST_F(PageBridgeTest, AnOpenPatternThatDidNotCompileAnswersWithItsError) {
+  platform_.add_window("main").user_actions = 1;
   config_.link_opening.open_pattern = OpenPattern::compile("(");
   Result<std::string> answer = send("shell.open", "https://beian.miit.gov.cn/");
   ASSERT_FALSE(answer);

@@ -1,7 +1,9 @@
 // The page bridge's message handling. The input holds a message's origin, command and
-// argument, separated by NUL bytes. Whatever arrives: only the application's own origin is
-// heard, only shell.open with an address the open pattern takes opens anything, every answer
-// is valid JSON, and JSON strings read back as the text they were made from.
+// argument, separated by NUL bytes (the argument may hold more). The message comes twice, with
+// one user action in the window. Whatever arrives: only the application's own origin is heard,
+// only shell.open with an address free of NUL that the open pattern takes opens anything, and
+// only once; every answer is valid JSON, and JSON strings read back as the text they were made
+// from.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,20 +89,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string &origin = parts[0], &command = parts[1], &argument = parts[2];
 
   tavix::test::FakePlatform platform;
-  platform.add_window("main");
+  platform.add_window("main").user_actions = 1;
   const tavix::PageBridge bridge(config, platform);
   const tavix::Result<std::string> answer = bridge.handle({"main", origin, command, argument});
+  // The same message again, as a looping script sends it, finds the one user action spent.
+  (void)bridge.handle({"main", origin, command, argument});
 
   const bool own_origin = origin == tavix::kAppOrigin;
   if (!own_origin) {
     check(!answer && answer.error().kind() == tavix::Error::Kind::kNotAllowed,
           "other origins are refused as not allowed");
   }
-  const bool may_open =
-      own_origin && command == "shell.open" && config.link_opening.may_open(argument);
+  const bool may_open = own_origin && command == "shell.open" &&
+                        argument.find('\0') == std::string::npos &&
+                        config.link_opening.may_open(argument);
   check(platform.opened == (may_open ? std::vector<std::string>{argument}
                                      : std::vector<std::string>{}),
-        "only shell.open with an address the pattern takes opens it");
+        "only shell.open with a whole address the pattern takes opens it, once per user action");
   check(platform.log.empty(), "no message changes a window or the application");
   if (answer) {
     const std::string& json = answer.value();

@@ -93,6 +93,10 @@ void request_user_resize(GtkWindow* window, Size size) {
                      {(1 << 10) | (1 << 11) | (2 << 12), 0, 0, size.width, size.height});
 }
 
+void request_user_close(GtkWindow* window) {
+  ask_window_manager(window, "_NET_CLOSE_WINDOW", {CurrentTime, 2, 0, 0, 0});  // 2: a user
+}
+
 std::optional<WindowClass> managed_window_class(pid_t pid) {
   // A listed window may be gone by the time it is read: no X error must end the tests for it.
   GdkDisplay* display = gdk_display_get_default();

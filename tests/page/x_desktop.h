@@ -31,6 +31,8 @@ void request_user_maximize(GtkWindow* window, bool maximized);
 
 // Asks the window manager to minimise the window, as a user clicking its minimise button does.
 void request_user_minimize(GtkWindow* window);
+// Asks the window manager to close the window, as a user clicking its close button does.
+void request_user_close(GtkWindow* window);
 
 // A window's class hint (WM_CLASS): its instance name and its class name.
 struct WindowClass {

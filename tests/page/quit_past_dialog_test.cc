@@ -1,0 +1,138 @@
+// A page that keeps a modal dialog open (print() again after every Escape) cannot keep the
+// user from quitting or closing the window: the client's own window, as the program builds it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "app/startup.h"
+#include "gtk/gtk_platform.h"
+#include "gtk/wait.h"
+#include "gtk/script_calls.h"
+#include "page_harness.h"
+#include "x_desktop.h"
+
+namespace tavix::test {
+namespace {
+
+using gtk::milliseconds;
+
+// The modal dialog standing over a window, if any.
+GtkWindow* page_dialog() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWindow* found = nullptr;
+  for (GList* entry = toplevels; entry; entry = entry->next) {
+    GtkWindow* window = GTK_WINDOW(entry->data);
+    if (gtk_window_get_modal(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+        gtk_window_get_transient_for(window)) {
+      found = window;
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+class QuitPastPageDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto created = gtk::GtkPlatform::create();
+    ASSERT_TRUE(created);
+    platform_ = std::move(created).value();
+    application_ =
+        std::make_unique<Application>(*platform_, make_config(), builtin_assets(), log_);
+    ASSERT_TRUE(application_->start());
+    window_ = platform_->window("main");
+    ASSERT_TRUE(window_);
+    view_ = window_->web_view();
+    ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view_); },
+                                milliseconds(20000)));
+    // A page script that prints again as soon as its print dialog is dismissed.
+    gtk::evaluate_script(view_, "(function again() { print(); setTimeout(again, 0); })(); 0",
+                         [](Result<std::string>) {});
+  }
+
+  void TearDown() override {
+    application_.reset();
+    platform_.reset();
+  }
+
+  // Plays the user's steps: waits for the print dialog, dismisses it with Escape, waits for the
+  // page's next one, then takes `last` (the way out under test) and waits for the window to
+  // go. The steps run on a timer, which fires inside a dialog's own loop as well: straight-line
+  // test code gets control back only once the dialogs are gone. True when all came to pass.
+  bool play(std::function<void()> last) {
+    GtkWindow* first = nullptr;
+    const std::vector<std::function<bool()>> steps = {
+        [&] {
+          if (!(first = page_dialog())) return false;
+          g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
+          gtk_window_present(first);
+          return true;
+        },
+        [&] {
+          if (!first || !is_active_window(first)) return false;
+          press_keys("Escape");
+          return true;
+        },
+        [&] {
+          GtkWindow* again = page_dialog();
+          if (first || !again) return false;
+          gtk_window_present(again);
+          return true;
+        },
+        [&] {
+          GtkWindow* again = page_dialog();
+          if (!again || !is_active_window(again)) return false;
+          last();
+          return true;
+        },
+        [&] { return !platform_->window("main") && !page_dialog(); },
+    };
+    struct Player {
+      const std::vector<std::function<bool()>>& steps;
+      WebKitWebView* view;
+      size_t next = 0;
+      bool finished = false;
+      std::chrono::steady_clock::time_point deadline =
+          std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    } player{steps, view_};
+    g_timeout_add(100, [](gpointer data) -> gboolean {
+      auto* self = static_cast<Player*>(data);
+      if (self->steps[self->next]()) ++self->next;
+      if (self->next < self->steps.size() && std::chrono::steady_clock::now() < self->deadline) {
+        return G_SOURCE_CONTINUE;
+      }
+      if (GtkWindow* stuck = page_dialog()) {  // a failure stops the page, not the tests
+        webkit_web_view_terminate_web_process(self->view);
+        gtk_window_close(stuck);
+      }
+      self->finished = true;
+      return G_SOURCE_REMOVE;
+    }, &player);
+    gtk::spin_until([&] { return player.finished; }, milliseconds(120000));
+    if (first) g_object_remove_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
+    EXPECT_EQ(player.next, steps.size()) << "stuck at step " << player.next;
+    return player.next == steps.size();
+  }
+
+  std::ostringstream log_;
+  std::unique_ptr<gtk::GtkPlatform> platform_;
+  std::unique_ptr<Application> application_;
+  gtk::AppWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+};
+
+TEST_F(QuitPastPageDialogTest, QuitKeyEndsTheApplicationOverAPrintLoop) {
+  EXPECT_TRUE(play([] { press_keys("<Control>q"); }));
+  platform_->run();  // returns at once: nothing is left open
+}
+
+TEST_F(QuitPastPageDialogTest, CloseButtonClosesTheWindowOverAPrintLoop) {
+  GtkWindow* main = window_->gtk_window();
+  EXPECT_TRUE(play([main] { request_user_close(main); }));
+}
+
+}  // namespace
+}  // namespace tavix::test
