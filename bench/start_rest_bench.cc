@@ -28,9 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
-#include "gtk/application_identity.h"
-#include "gtk/gtk_platform.h"
+#include "gtk/run_client.h"
 #include "virtual_display.h"
 
 namespace {
@@ -144,16 +142,11 @@ int report(const Probe& probe) {
   return 0;
 }
 
-// The client exactly as main() builds it; only the probe is added.
-int run_client(Probe& probe) {
-  Config config = make_config();
-  gtk::identify_application(config.package, config.packaging.bundle_identifier);
-  Result<std::unique_ptr<gtk::GtkPlatform>> platform = gtk::GtkPlatform::create();
-  if (!platform) fail_start_up(platform.error(), std::cerr);
-  Application application(*platform.value(), std::move(config), builtin_assets(), std::cerr);
-  if (Status started = application.start(); !started) fail_start_up(started.error(), std::cerr);
-  watch_rest(platform.value()->window(kMainWindowLabel)->web_view(), probe);
-  application.run();
+// The client exactly as main() runs it; only the probe is added.
+int run_probed_client(Probe& probe) {
+  gtk::run_client([&](gtk::GtkPlatform& platform) {
+    watch_rest(platform.window(kMainWindowLabel)->web_view(), probe);
+  });
   return report(probe);
 }
 
@@ -277,7 +270,7 @@ int main(int argc, char** argv) {
     const std::string kind = argv[2];
     if (kind == "bare") return run_bare(probe);
     if (kind == "console") probe.then_load = std::string(kAppOrigin) + "/client/dashboard.html";
-    return run_client(probe);
+    return run_probed_client(probe);
   }
   int rounds = 5;
   if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
