@@ -11,7 +11,6 @@
 // percent of one core; "rss" is the peak resident size of the process itself. The summary gives
 // medians and, for load and rss, the client's ratio to the bare window.
 #include <gtk/gtk.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "gtk/run_client.h"
 #include "virtual_display.h"
 
@@ -181,31 +182,20 @@ struct Run {
 };
 
 std::optional<Run> start_and_measure(const std::string& kind) {
-  int out[2];
-  if (pipe(out) != 0) return std::nullopt;
   const std::string started = std::to_string(monotonic_us());
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl("/proc/self/exe", "tavix_start_bench", "--measure", kind.c_str(), started.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  auto child = test::ChildProcess::start(
+      {std::filesystem::read_symlink("/proc/self/exe").string(), "--measure", kind, started},
+      test::environment_without({}));
+  if (!child) return std::nullopt;
+  child.value()->wait();
+  const std::string text = child.value()->standard_output();
   // Let the web processes of this run go before the next one starts.
   g_usleep(1'500'000);
 
   Run run;
   if (std::sscanf(text.c_str(), "RESULT %lf %lf %lf", &run.load_ms, &run.rest_percent,
                   &run.rss_kb) != 3) {
+    std::cerr << child.value()->standard_error();
     return std::nullopt;
   }
   return run;

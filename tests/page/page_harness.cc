@@ -107,7 +107,12 @@ class Harness {
     return TRUE;  // answered here: no dialog ever blocks a test
   }
 
+  // A download counts once it has ended: whatever it would write is written by then.
   static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    g_signal_connect(download, "finished", G_CALLBACK(on_download_ended), data);
+  }
+
+  static void on_download_ended(WebKitDownload* download, gpointer data) {
     WebKitURIRequest* request = webkit_download_get_request(download);
     static_cast<Harness*>(data)->downloads.push_back(webkit_uri_request_get_uri(request));
   }
@@ -290,6 +295,13 @@ bool PageTest::wait_for_page(std::string_view path, milliseconds timeout) {
   return wait_for("location.pathname === " + json_string(path) +
                       " && document.readyState === 'complete'",
                   timeout);
+}
+
+void PageTest::settle() {
+  eval_async("return await __tavixHarness.settled();");
+  // One more round trip: what the page sent the shell before its answer (a navigation it
+  // started, a message) has then reached the shell.
+  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
 }
 
 bool PageTest::wait_until(const std::function<bool()>& done, milliseconds timeout) {
