@@ -45,11 +45,19 @@ void send_key(Display* display, KeySym symbol, bool down) {
 }  // namespace
 
 void click_on_screen(int x, int y) {
-  Display* display = x_display();
-  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
+  move_pointer(x, y);
+  left_button(true);
+  left_button(false);
+}
+
+void move_pointer(int x, int y) {
+  XTestFakeMotionEvent(x_display(), -1, x, y, CurrentTime);
+  XFlush(x_display());
+}
+
+void left_button(bool down) {
+  XTestFakeButtonEvent(x_display(), 1, down ? True : False, CurrentTime);
+  XFlush(x_display());
 }
 
 void press_keys(std::string_view accelerator) {

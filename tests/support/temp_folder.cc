@@ -7,7 +7,9 @@ extern char** environ;
 namespace tavix::test {
 
 TempFolder::TempFolder(std::string_view prefix) {
-  std::string name = "/tmp/" + std::string(prefix) + "-XXXXXX";
+  const char* base = std::getenv("TMPDIR");
+  std::string name = std::string(base && *base ? base : "/tmp") + "/" + std::string(prefix) +
+                     "-XXXXXX";
   if (mkdtemp(name.data())) path_ = name;
 }
 

@@ -1,5 +1,6 @@
-// Folders of a test's own under /tmp: a private home for a client, a window manager's cache,
-// the files a started process writes. Each goes, with everything in it, when its owner does.
+// Folders of a test's own in the temporary directory ($TMPDIR, else /tmp): a private home for a
+// client, a window manager's cache, the files a started process writes. Each goes, with
+// everything in it, when its owner does.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +12,8 @@ namespace tavix::test {
 
 class TempFolder {
  public:
-  // A new, empty folder "/tmp/<prefix>-XXXXXX"; path() is empty when none could be made.
+  // A new, empty folder "<temporary directory>/<prefix>-XXXXXX"; path() is empty when none
+  // could be made.
   explicit TempFolder(std::string_view prefix);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
