@@ -1,6 +1,8 @@
 #include "temp_folder.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -24,6 +26,13 @@ std::vector<std::string> TempFolder::everything_in() const {
     found.push_back(entry.path().string());
   }
   return found;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::vector<std::string> environment_without(const std::vector<std::string_view>& names) {

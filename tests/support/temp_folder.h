@@ -27,6 +27,9 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The whole of a file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
 // This process's environment as "NAME=value" entries, leaving out the variables named.
 std::vector<std::string> environment_without(const std::vector<std::string_view>& names);
 
