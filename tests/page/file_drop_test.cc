@@ -28,6 +28,10 @@ class FileDragSource {
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   GtkWidget* handle() const { return handle_; }
+  // Whether the window under the pointer has said it would take the drop.
+  bool accepted() const {
+    return context_ && gdk_drag_context_get_selected_action(context_) != 0;
+  }
 
   bool begun = false;
   bool ended = false;
@@ -39,8 +43,9 @@ class FileDragSource {
     gchar* uris[] = {const_cast<gchar*>("file:///tmp/tavix-dropped.html"), nullptr};
     gtk_selection_data_set_uris(data, uris);
   }
-  static void on_begin(GtkWidget*, GdkDragContext*, gpointer self) {
+  static void on_begin(GtkWidget*, GdkDragContext* context, gpointer self) {
     static_cast<FileDragSource*>(self)->begun = true;
+    static_cast<FileDragSource*>(self)->context_ = context;
   }
   static void on_end(GtkWidget*, GdkDragContext*, gpointer self) {
     static_cast<FileDragSource*>(self)->ended = true;
@@ -52,6 +57,7 @@ class FileDragSource {
 
   GtkWidget* window_;
   GtkWidget* handle_;
+  GdkDragContext* context_ = nullptr;
 };
 
 // The centre of a widget, in screen coordinates.
@@ -87,19 +93,21 @@ TEST_F(FileDropTest, AFileDroppedOnThePageLeavesThePageInPlace) {
   auto [to_x, to_y] = screen_centre(GTK_WIDGET(web_view()));
   move_pointer(from_x, from_y);
   left_button(true);
-  // Past the drag threshold, then over the page, nudged until the page's view sees the drag.
+  // Past the drag threshold, then over the page, nudged until the page's view would take it.
   for (int step = 1; !source.begun && step <= 40; ++step) {
     move_pointer(from_x - step, from_y);
     wait_until([&] { return source.begun; }, milliseconds(100));
   }
   ASSERT_TRUE(source.begun) << "the drag never began";
-  for (int step = 0; !over_the_page && step < 40; ++step) {
+  for (int step = 0; !(over_the_page && source.accepted()) && step < 80; ++step) {
     move_pointer(to_x + step % 2, to_y);
-    wait_until([&] { return over_the_page; }, milliseconds(100));
+    wait_until([&] { return over_the_page && source.accepted(); }, milliseconds(100));
   }
+  const bool accepted = source.accepted();
   left_button(false);
   g_signal_handler_disconnect(web_view(), watch);
   ASSERT_TRUE(over_the_page) << "the drag never reached the page";
+  ASSERT_TRUE(accepted) << "the page's view never offered to take the drop";
   ASSERT_TRUE(wait_until([&] { return source.ended; }));
 
   EXPECT_FALSE(source.failed) << "the shell did not take the drop";
