@@ -38,11 +38,22 @@ TEST_F(ConsoleFieldsTest, EveryFieldIsNamedByItsOwnLabel) {
       "    return !(c.getAttribute('aria-label') || '').trim();"
       "  }).map(function (c) { return c.outerHTML; }).join('\\n');"
       "})";
+  struct Case {
+    const char* view;
+    bool one_control_a_field;  // false: a field holds several controls, each named on its own
+  };
+  const Case cases[] = {
+      {"home", true},   {"auto", true},   {"lib", true},      {"svc", false},
+      {"mkt", true},    {"free", true},   {"linked", true},   {"biz", false},
+      {"crm", true},    {"auto-cfg", true}, {"pay", true},    {"acct", true},
+  };
   int fields = 0;
-  for (const std::string view : kConsoleViews) {
-    const std::string section = "document.getElementById('p-" + view + "')";
-    EXPECT_EQ(eval(unnamed + "(" + section + ")"), "") << view;
-    EXPECT_EQ(eval(untied + "(" + section + ")"), "") << view;
+  for (const Case& c : cases) {
+    const std::string section = "document.getElementById('p-" + std::string(c.view) + "')";
+    EXPECT_EQ(eval(unnamed + "(" + section + ")"), "") << c.view;
+    if (c.one_control_a_field) {
+      EXPECT_EQ(eval(untied + "(" + section + ")"), "") << c.view;
+    }
     fields += eval<int>(section + ".querySelectorAll('select, input').length");
   }
   EXPECT_GE(fields, 27);

@@ -9,10 +9,6 @@
 
 namespace tavix::test {
 
-// The console's twelve views, by the fragment that opens each, in sidebar order.
-inline constexpr const char* kConsoleViews[] = {"home", "auto", "lib",      "svc", "mkt", "free",
-                                                "linked", "biz", "crm", "auto-cfg", "pay", "acct"};
-
 class ConsoleTest : public PageTest {
  protected:
   // Opens the console on `view`, or switches to it from the sidebar.

@@ -45,14 +45,14 @@ TEST_F(ConsoleLayoutTest, FourColumnRowsTakeTwoColumnsUpTo1400AndOtherGridsStay)
     const char* narrow;  // at 1400px and at 1280px
   };
   const Case cases[] = {
-      {"home", "@HOME_W", "@HOME_N"},
-      {"auto", "@AUTO_W", "@AUTO_N"},
-      {"lib", "@LIB_W", "@LIB_N"},
-      {"svc", "@SVC_W", "@SVC_N"},
-      {"mkt", "@MKT_W", "@MKT_N"},
-      {"free", "@FREE_W", "@FREE_N"},
-      {"linked", "@LINKED_W", "@LINKED_N"},
-      {"biz", "@BIZ_W", "@BIZ_N"},
+      {"home", "g-4:4 g-21:2 g-3:3 g-2:2", "g-4:2 g-21:2 g-3:3 g-2:2"},
+      {"auto", "g-21:2", "g-21:2"},
+      {"lib", "g-4:4 g-3:3", "g-4:2 g-3:3"},
+      {"svc", "g-3:3 g-2:2", "g-3:3 g-2:2"},
+      {"mkt", "g-3:3", "g-3:3"},
+      {"free", "g-3:3", "g-3:3"},
+      {"linked", "g-4:4", "g-4:2"},
+      {"biz", "", ""},  // a split panel, no grid
       {"crm", "g-4:4 g-4:4 g-21:2", "g-4:2 g-4:2 g-21:2"},
       {"auto-cfg", "g-2:2 g-3:3", "g-2:2 g-3:3"},
       {"pay", "g-4:4 g-4:4 g-2:2", "g-4:2 g-4:2 g-2:2"},
