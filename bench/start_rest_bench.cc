@@ -11,7 +11,6 @@
 // percent of one core; "rss" is the peak resident size of the process itself. The summary gives
 // medians and, for load and rss, the client's ratio to the bare window.
 #include <gtk/gtk.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -28,9 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
-#include "gtk/application_identity.h"
-#include "gtk/gtk_platform.h"
+#include "child_process.h"
+#include "gtk/run_client.h"
 #include "virtual_display.h"
 
 namespace {
@@ -144,16 +143,11 @@ int report(const Probe& probe) {
   return 0;
 }
 
-// The client exactly as main() builds it; only the probe is added.
-int run_client(Probe& probe) {
-  Config config = make_config();
-  gtk::identify_application(config.package, config.packaging.bundle_identifier);
-  Result<std::unique_ptr<gtk::GtkPlatform>> platform = gtk::GtkPlatform::create();
-  if (!platform) fail_start_up(platform.error(), std::cerr);
-  Application application(*platform.value(), std::move(config), builtin_assets(), std::cerr);
-  if (Status started = application.start(); !started) fail_start_up(started.error(), std::cerr);
-  watch_rest(platform.value()->window(kMainWindowLabel)->web_view(), probe);
-  application.run();
+// The client exactly as main() runs it; only the probe is added.
+int run_probed_client(Probe& probe) {
+  gtk::run_client([&](gtk::GtkPlatform& platform) {
+    watch_rest(platform.window(kMainWindowLabel)->web_view(), probe);
+  });
   return report(probe);
 }
 
@@ -188,31 +182,20 @@ struct Run {
 };
 
 std::optional<Run> start_and_measure(const std::string& kind) {
-  int out[2];
-  if (pipe(out) != 0) return std::nullopt;
   const std::string started = std::to_string(monotonic_us());
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl("/proc/self/exe", "tavix_start_bench", "--measure", kind.c_str(), started.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  auto child = test::ChildProcess::start(
+      {std::filesystem::read_symlink("/proc/self/exe").string(), "--measure", kind, started},
+      test::environment_without({}));
+  if (!child) return std::nullopt;
+  child.value()->wait();
+  const std::string text = child.value()->standard_output();
   // Let the web processes of this run go before the next one starts.
   g_usleep(1'500'000);
 
   Run run;
   if (std::sscanf(text.c_str(), "RESULT %lf %lf %lf", &run.load_ms, &run.rest_percent,
                   &run.rss_kb) != 3) {
+    std::cerr << child.value()->standard_error();
     return std::nullopt;
   }
   return run;
@@ -277,7 +260,7 @@ int main(int argc, char** argv) {
     const std::string kind = argv[2];
     if (kind == "bare") return run_bare(probe);
     if (kind == "console") probe.then_load = std::string(kAppOrigin) + "/client/dashboard.html";
-    return run_client(probe);
+    return run_probed_client(probe);
   }
   int rounds = 5;
   if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));

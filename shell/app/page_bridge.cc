@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/ascii.h"
+
 namespace tavix {
 namespace {
 
@@ -21,12 +23,6 @@ bool in_refused_family(std::string_view command) {
 }
 
 const char* json_bool(bool value) { return value ? "true" : "false"; }
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool is_scheme(std::string_view text) {
   if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
@@ -46,7 +42,7 @@ std::string origin_of(std::string_view url) {
     authority.remove_prefix(at + 1);
   }
   if (authority.empty()) return "null";
-  return lower(url.substr(0, separator)) + "://" + lower(authority);
+  return ascii_lower(url.substr(0, separator)) + "://" + ascii_lower(authority);
 }
 
 std::string json_string(std::string_view text) {

@@ -46,10 +46,6 @@ Status Application::start() {
   return OkStatus();
 }
 
-std::string main_window_title(const PackageInfo& package) {
-  return "TAVIX 智能获客系统 v" + package.version.to_string();
-}
-
 Status start_up_hook(Platform& platform, const std::string& title) {
   PlatformWindow* window = platform.find_window(kMainWindowLabel);
   if (!window) return Error::Window("主窗口不存在");

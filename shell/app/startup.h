@@ -41,9 +41,6 @@ class Application {
   PageBridge bridge_;
 };
 
-// The title the start-up hook gives the main window: "TAVIX 智能获客系统 v" + version.
-std::string main_window_title(const PackageInfo& package);
-
 // Finds "main" (else "主窗口不存在"), sets its title (an error comes back unchanged), then
 // maximises it unless it is zoomed already and focuses it unless it is minimised.
 Status start_up_hook(Platform& platform, const std::string& title);

@@ -32,7 +32,7 @@ WindowConfig main_window(const PackageInfo& package) {
   w.maximizable = true;
   w.minimizable = true;
   w.closable = true;
-  w.title = "TAVIX 智能获客系统 v" + package.version.to_string();
+  w.title = main_window_title(package);
   w.fullscreen = false;
   w.focus = true;
   w.transparent = false;
@@ -121,12 +121,24 @@ Config make_config() {
   return config;
 }
 
+std::string main_window_title(const PackageInfo& package) {
+  return "TAVIX 智能获客系统 v" + package.version.to_string();
+}
+
+std::string page_address(std::string_view page) {
+  const size_t colon = page.find(':');
+  if (colon != std::string_view::npos && colon < page.find_first_of("/?#")) {
+    return std::string(page);
+  }
+  while (page.starts_with('/')) page.remove_prefix(1);
+  if (page.empty()) return std::string(kAppOrigin);
+  return std::string(kAppOrigin) + "/" + std::string(page);
+}
+
 std::string first_address(const StartPage& page) {
   if (page.kind == StartPage::Kind::kExternal) return page.value;
   if (page.value == "index.html") return std::string(kAppOrigin);
-  std::string_view path = page.value;
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  return std::string(kAppOrigin) + "/" + std::string(path);
+  return page_address(page.value);
 }
 
 }  // namespace tavix

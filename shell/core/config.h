@@ -165,7 +165,16 @@ Config make_config();
 // The private origin every page is served under.
 inline constexpr std::string_view kAppOrigin = "app://localhost";
 
-// "index.html" is the origin's root; any other page resolves against it; outside addresses stay.
+// The main window's title, in its configuration and as the start-up hook sets it again:
+// "TAVIX 智能获客系统 v" + version.
+std::string main_window_title(const PackageInfo& package);
+
+// The address of a page of the client: a path such as "client/dashboard.html#pay" (leading "/"
+// optional) resolves against the origin, "" is the origin itself, and an address that names its
+// scheme ("app://localhost/…", "about:blank") stays as it is.
+std::string page_address(std::string_view page);
+
+// "index.html" is the origin's root; any other page is its page_address; outside addresses stay.
 std::string first_address(const StartPage& page);
 
 }  // namespace tavix

@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
+
+#include "core/ascii.h"
 
 namespace tavix::gtk {
 namespace {
@@ -88,9 +89,7 @@ std::optional<std::string> probe_display() {
 }
 
 bool is_software_renderer(std::string_view renderer) {
-  std::string lower(renderer);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = ascii_lower(renderer);
   return std::any_of(kSoftwareRenderers.begin(), kSoftwareRenderers.end(),
                      [&](std::string_view name) { return lower.find(name) != std::string::npos; });
 }

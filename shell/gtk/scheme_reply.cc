@@ -1,19 +1,12 @@
 #include "gtk/scheme_reply.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "core/ascii.h"
 #include "gtk/gobject_ptr.h"
 
 namespace tavix::gtk {
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 GInputStream* body_stream(const std::string& body) {
   GBytes* bytes = g_bytes_new(body.data(), body.size());
@@ -40,7 +33,7 @@ void finish_scheme_request(WebKitURISchemeRequest* request,
     soup_message_headers_append(headers, "content-type", answer->content_type.c_str());
     soup_message_headers_append(headers, "content-length", std::to_string(body.size()).c_str());
     for (const Header& header : answer->headers) {
-      soup_message_headers_append(headers, lower(header.name).c_str(), header.value.c_str());
+      soup_message_headers_append(headers, ascii_lower(header.name).c_str(), header.value.c_str());
     }
   } else {
     webkit_uri_scheme_response_set_status(reply.get(), 404, nullptr);

@@ -2,7 +2,9 @@
 // Renders a page of the client (e.g. "download.html", "client/dashboard.html#pay" or a full
 // app://localhost address) in a window whose content is width × height, through the real page
 // server and policy, and writes what the window shows to a PNG file. Without a display it runs
-// itself under xvfb-run.
+// itself under xvfb-run. A size that is not a whole number from 1 to 16384, or an address outside
+// the client's origin, ends it with status 2 before anything starts; a page that does not load
+// or a file that cannot be written, with status 1.
 #include <cairo.h>
 #include <unistd.h>
 
@@ -12,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "gtk/gtk_platform.h"
+#include "app/page_bridge.h"
+#include "gtk/run_client.h"
 #include "gtk/wait.h"
 
 namespace {
@@ -32,12 +34,6 @@ std::optional<int> parse_size(std::string_view text) {
   return value;
 }
 
-std::string address_of(std::string page) {
-  if (page.starts_with(kAppOrigin)) return page;
-  page.erase(0, page.find_first_not_of('/'));
-  return page.empty() ? std::string(kAppOrigin) : std::string(kAppOrigin) + "/" + page;
-}
-
 bool has_display() { return g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY"); }
 
 [[noreturn]] void rerun_under_xvfb(char** argv, int width, int height) {
@@ -52,33 +48,15 @@ bool has_display() { return g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY"); 
   std::exit(1);
 }
 
-int snapshot(const std::string& address, int width, int height, const std::string& out) {
-  Result<std::unique_ptr<gtk::GtkPlatform>> platform = gtk::GtkPlatform::create();
-  if (!platform) {
-    std::cerr << "tavix-snapshot: " << platform.error().diagnostic() << "\n";
-    return 1;
-  }
-  Config config = make_config();
-  Application application(*platform.value(), config, builtin_assets(), std::cerr);
-  WindowConfig record = config.windows.front();
-  record.label = "snapshot";
-  record.width = width;
-  record.height = height;
-  record.min_width.reset();
-  record.min_height.reset();
-  record.x = 0;
-  record.y = 0;
-  Result<PlatformWindow*> created =
-      platform.value()->create_window(record, application.web_content(), "about:blank");
-  if (!created) {
-    std::cerr << "tavix-snapshot: " << created.error().diagnostic() << "\n";
-    return 1;
-  }
-  WebKitWebView* view = platform.value()->window(record.label)->web_view();
+Result<int> snapshot(gtk::GtkPlatform& platform, Application& application,
+                     const std::string& address, Size size, const std::string& out) {
+  Result<gtk::AppWindow*> window = gtk::open_sized_window(
+      platform, application.config(), "snapshot", size, application.web_content());
+  if (!window) return window.error();
+  WebKitWebView* view = window.value()->web_view();
 
   if (Status loaded = gtk::load_and_wait(view, address, milliseconds(30000)); !loaded) {
-    std::cerr << "tavix-snapshot: " << loaded.error().message() << "\n";
-    return 1;
+    return loaded.error();
   }
   // Fonts, then the finite animations a view opens with (fades, transitions), so the picture
   // shows the page at rest.
@@ -101,16 +79,11 @@ int snapshot(const std::string& address, int width, int height, const std::strin
       },
       &surface);
   gtk::spin_until([&] { return surface != nullptr; }, milliseconds(10000));
-  if (!surface) {
-    std::cerr << "tavix-snapshot: the web view gave no picture\n";
-    return 1;
-  }
+  if (!surface) return Error::Window("the web view gave no picture");
   cairo_status_t written = cairo_surface_write_to_png(surface, out.c_str());
   cairo_surface_destroy(surface);
   if (written != CAIRO_STATUS_SUCCESS) {
-    std::cerr << "tavix-snapshot: cannot write " << out << ": "
-              << cairo_status_to_string(written) << "\n";
-    return 1;
+    return Error::Setup("cannot write " + out + ": " + cairo_status_to_string(written));
   }
   return 0;
 }
@@ -128,6 +101,18 @@ int main(int argc, char** argv) {
     std::cerr << kUsage << "\n(width and height are whole numbers from 1 to 16384)\n";
     return 2;
   }
+  const std::string address = page_address(argv[1]);
+  if (origin_of(address) != kAppOrigin) {
+    std::cerr << "tavix-snapshot: " << argv[1] << " is not a page of the client\n";
+    return 2;
+  }
   if (!has_display()) rerun_under_xvfb(argv, *width, *height);
-  return snapshot(address_of(argv[1]), *width, *height, argv[4]);
+  Result<int> status = gtk::with_client([&](gtk::GtkPlatform& platform, Application& application) {
+    return snapshot(platform, application, address, {*width, *height}, argv[4]);
+  });
+  if (!status) {
+    std::cerr << "tavix-snapshot: " << status.error().message() << "\n";
+    return 1;
+  }
+  return status.value();
 }

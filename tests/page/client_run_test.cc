@@ -4,60 +4,37 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <iomanip>
-#include <sstream>
-#include <thread>
 
+#include "polling.h"
 #include "running_client.h"
+#include "temp_folder.h"
 
 namespace tavix::test {
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::IsEmpty;
-
-bool eventually(const std::function<bool()>& holds) {
-  for (int tries = 0; tries < 100; ++tries) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 class ClientRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char home_template[] = "/tmp/tavix-client-home-XXXXXX";
-    ASSERT_TRUE(mkdtemp(home_template));
-    home_ = home_template;
-  }
-  void TearDown() override { fs::remove_all(home_); }
+  void SetUp() override { ASSERT_FALSE(home_.path().empty()); }
 
   // The least a desktop gives a program it starts: outside a login session there is neither a
   // runtime directory nor a session bus.
   std::vector<std::string> bare_environment() const {
-    return {"HOME=" + home_.string(), "XDG_CACHE_HOME=" + (home_ / ".cache").string(),
+    return {"HOME=" + home_.path().string(),
+            "XDG_CACHE_HOME=" + (home_.path() / ".cache").string(),
             std::string("PATH=") + std::getenv("PATH")};
   }
 
-  std::vector<std::string> everything_in_home() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(home_)) {
-      found.push_back(entry.path().string());
-    }
-    return found;
-  }
-
-  fs::path home_;
+  TempFolder home_{"tavix-client-home"};
 };
 
 TEST_F(ClientRunTest, WritesNoFileFromStartToClose) {
   auto client = RunningClient::start(bare_environment());
   ASSERT_TRUE(client) << client.error().message();
   EXPECT_TRUE(client.value()->close());
-  EXPECT_THAT(everything_in_home(), IsEmpty());
+  EXPECT_THAT(home_.everything_in(), IsEmpty());
 }
 
 TEST_F(ClientRunTest, MenuBarStaysLightUnderADarkThemeFromTheEnvironment) {
@@ -74,7 +51,7 @@ TEST_F(ClientRunTest, MenuBarStaysLightUnderADarkThemeFromTheEnvironment) {
     const uint32_t red = colour >> 16, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
     return (red * 299 + green * 587 + blue * 114) / 1000 > 200;
   };
-  EXPECT_TRUE(eventually(light))
+  EXPECT_TRUE(poll_until(light, std::chrono::seconds(5)))
       << "menu bar colour #" << std::hex << std::setw(6) << std::setfill('0') << colour;
 }
 

@@ -24,6 +24,7 @@ std::string_view harness_script() {
   window.addEventListener('pointerup', function () { releases++; }, true);
   window.addEventListener('keyup', function () { keyups++; }, true);
 
+  var realSetTimeout = window.setTimeout.bind(window);
   var RealDate = Date;
   var now = RealDate.now();
   var timers = new Map();
@@ -98,6 +99,13 @@ std::string_view harness_script() {
       now = target;
     },
     pending: function () { return timers.size; },
+    // The ordering probe: resolves once a task queued behind everything the page had queued
+    // when it was asked (event handlers, scheduled navigations, the next frame) has run.
+    settled: function () {
+      return new Promise(function (done) {
+        requestAnimationFrame(function () { realSetTimeout(function () { done(true); }, 0); });
+      });
+    },
     releases: function () { return releases; },
     keyups: function () { return keyups; }
   }) });

@@ -182,7 +182,6 @@ TEST_F(HarnessTest, DownloadIsRefusedAndWritesNoFile) {
   click("#package");
   ASSERT_TRUE(wait_until([&] { return !refused_downloads().empty(); }));
   EXPECT_THAT(refused_downloads(), ElementsAre("app://localhost/downloads/TAVIX-3.3.0.dmg"));
-  wait_until([] { return false; }, milliseconds(300));  // time to write, were it to
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("HOME"))) {
     if (entry.is_regular_file()) written.push_back(entry.path());

@@ -37,11 +37,6 @@ class MobilePageTest : public PageTest {
     return wait_for(condition + " && document.readyState === 'complete'", milliseconds(15000));
   }
 
-  // Lets a click that should lead nowhere have its time to lead somewhere, were it to.
-  void settle() {
-    wait_until([] { return false; }, milliseconds(500));
-  }
-
   // From `page`, each link leads to the console showing the view it names, and only that one.
   void expect_console_views(const char* page, const std::vector<ConsoleLink>& links) {
     for (const ConsoleLink& link : links) {

@@ -5,10 +5,9 @@
 #include <sstream>
 
 #include "app/page_bridge.h"
-#include "app/keyboard_access.h"
-#include "app/page_script.h"
-#include "gtk/gtk_platform.h"
+#include "app/startup.h"
 #include "gtk/page_dialog.h"
+#include "gtk/run_client.h"
 #include "gtk/user_content.h"
 #include "gtk/wait.h"
 #include "gtk/x11_window_manager.h"
@@ -25,7 +24,9 @@ constexpr milliseconds kScriptTimeout(10000);
 constexpr Size kDefaultSize{1440, 900};
 const std::string kChannel(kHarnessChannel);
 
-// One window for the whole test program, its records cleared before every test.
+// One window for the whole test program, on the client's own web content (page server, page
+// script, page bridge) with the harness's script added; its records are cleared before every
+// test, and its store is the one the test asks for.
 class Harness {
  public:
   static Harness& get() {
@@ -34,8 +35,8 @@ class Harness {
   }
 
   void reset(const AssetStore& store) {
+    store_ = store;
     server_log_.str("");
-    server_ = std::make_unique<PageServer>(store, config_.security, server_log_);
     alerts.clear();
     violations.clear();
     opened.clear();
@@ -51,31 +52,18 @@ class Harness {
   std::vector<std::string> downloads;
 
  private:
-  Harness() : platform_(start_platform(opened)), bridge_(config_, *platform_) {
-    WindowConfig record = config_.windows.front();
-    record.label = "page-test";
-    record.width = kDefaultSize.width;
-    record.height = kDefaultSize.height;
-    record.min_width.reset();
-    record.min_height.reset();
-    record.x = 0;
-    record.y = 0;
-    WebContent content{
-        [this](std::string_view url) -> std::optional<Response> {
-          if (!server_) return std::nullopt;
-          return server_->handle(url);
-        },
-        {std::string(shell_page_script()), std::string(keyboard_access_script()),
-         std::string(harness_script())},
-        [this](const PageMessage& message) { return bridge_.handle(message); },
-        {std::string(focus_ring_style_sheet())},
-    };
-    Result<PlatformWindow*> created = platform_->create_window(record, content, "about:blank");
+  Harness()
+      : platform_(start_platform(opened)),
+        application_(*platform_, make_config(), store_, server_log_) {
+    WebContent content = application_.web_content();
+    content.document_start_scripts.emplace_back(harness_script());
+    Result<gtk::AppWindow*> created = gtk::open_sized_window(
+        *platform_, application_.config(), "page-test", kDefaultSize, content);
     if (!created) {
       std::cerr << "page tests: " << created.error().diagnostic() << "\n";
       std::abort();
     }
-    window_ = platform_->window(record.label);
+    window_ = created.value();
     WebKitUserContentManager* manager = window_->content_manager();
     gtk::register_reply_channel(manager, kChannel.c_str());
     g_signal_connect(manager, gtk::reply_signal_name(kChannel.c_str()).c_str(),
@@ -123,25 +111,22 @@ class Harness {
     return TRUE;  // answered here: no dialog ever blocks a test
   }
 
+  // A download counts once it has ended: whatever it would write is written by then.
   static void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    g_signal_connect(download, "finished", G_CALLBACK(on_download_ended), data);
+  }
+
+  static void on_download_ended(WebKitDownload* download, gpointer data) {
     WebKitURIRequest* request = webkit_download_get_request(download);
     static_cast<Harness*>(data)->downloads.push_back(webkit_uri_request_get_uri(request));
   }
 
-  Config config_ = make_config();
-  std::unique_ptr<gtk::GtkPlatform> platform_;
-  PageBridge bridge_;
+  AssetStore store_ = builtin_assets();
   std::ostringstream server_log_;
-  std::unique_ptr<PageServer> server_;
+  std::unique_ptr<gtk::GtkPlatform> platform_;
+  Application application_;
   gtk::AppWindow* window_ = nullptr;
 };
-
-std::string address_of(std::string_view page) {
-  if (page.find(':') != std::string_view::npos) return std::string(page);
-  while (page.starts_with('/')) page.remove_prefix(1);
-  if (page.empty()) return std::string(kAppOrigin);
-  return std::string(kAppOrigin) + "/" + std::string(page);
-}
 
 // A script expression for the first element `selector` matches.
 std::string element_of(std::string_view selector) {
@@ -228,7 +213,7 @@ void PageTest::TearDown() {
 }
 
 void PageTest::load(std::string_view page) {
-  std::string address = address_of(page);
+  std::string address = page_address(page);
   const char* current = webkit_web_view_get_uri(web_view());
   if (current && without_fragment(current) == without_fragment(address) && current != address) {
     // Only the fragment differs: start from a blank page so that this is a full load.
@@ -314,6 +299,13 @@ bool PageTest::wait_for_page(std::string_view path, milliseconds timeout) {
   return wait_for("location.pathname === " + json_string(path) +
                       " && document.readyState === 'complete'",
                   timeout);
+}
+
+void PageTest::settle() {
+  eval_async("return await __tavixHarness.settled();");
+  // One more round trip: what the page sent the shell before its answer (a navigation it
+  // started, a message) has then reached the shell.
+  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
 }
 
 bool PageTest::wait_until(const std::function<bool()>& done, milliseconds timeout) {

@@ -22,7 +22,7 @@
 // anything but a string), bool, int or double; eval_async<T>(body) awaits an async function
 // body. set_window_size(w, h) sizes the window's content (the viewport); opened_urls() lists
 // what the outside opener was asked to open (nothing is launched); refused_downloads() lists
-// downloads the shell refused. Any policy violation or script error fails the test unless the
+// downloads the shell refused, once each has ended. Any policy violation or script error fails the test unless the
 // test takes it with take_violations(). Page timers (setTimeout, setInterval, Date) move only
 // with advance_ms(). Each test starts on a blank page at 1440 × 900 with empty records.
 // Texts go into scripts as json_string(text) (app/page_bridge.h).
@@ -87,6 +87,9 @@ class PageTest : public ::testing::Test {
   void expect_opens_outside(std::string_view selector, std::string_view address);
   // Turns the main loop until the document at `path` (e.g. "/client/login.html") has loaded.
   bool wait_for_page(std::string_view path, milliseconds timeout = milliseconds(15000));
+  // Waits until whatever the last action set going has had its turn, on the page's ordering
+  // probe: for checking that a click led nowhere, no fixed time is waited.
+  void settle();
   // Turns the main loop until `done()` holds; false on timeout.
   bool wait_until(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
 

@@ -3,30 +3,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <set>
-#include <thread>
+
+#include "polling.h"
+#include "x_windows.h"
 
 namespace tavix::test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-bool poll_until(const std::function<bool()>& done, std::chrono::seconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
@@ -46,22 +34,6 @@ class IgnoredXErrors {
   int (*previous_)(Display*, XErrorEvent*);
 };
 
-std::vector<unsigned long> longs_property(Display* display, Window window, const char* name) {
-  Atom type;
-  int format;
-  unsigned long count = 0, remaining;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
-                     AnyPropertyType, &type, &format, &count, &remaining, &data);
-  std::vector<unsigned long> values;
-  if (data && format == 32) {
-    auto* longs = reinterpret_cast<unsigned long*>(data);
-    values.assign(longs, longs + count);
-  }
-  if (data) XFree(data);
-  return values;
-}
-
 }  // namespace
 
 struct RunningClient::X {
@@ -72,18 +44,10 @@ struct RunningClient::X {
     if (display) XCloseDisplay(display);
   }
 
-  // The window manager's client window whose owner is `pid`.
   bool find_window_of(pid_t pid) {
     IgnoredXErrors quiet(display);
-    for (unsigned long candidate :
-         longs_property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST")) {
-      std::vector<unsigned long> owner = longs_property(display, candidate, "_NET_WM_PID");
-      if (!owner.empty() && static_cast<pid_t>(owner[0]) == pid) {
-        window = candidate;
-        return true;
-      }
-    }
-    return false;
+    window = managed_window_of(display, pid).value_or(0);
+    return window != 0;
   }
 
   // The menu bar is drawn once its row shows more than one colour: the items' titles on its
@@ -114,22 +78,13 @@ Result<std::unique_ptr<RunningClient>> RunningClient::start(std::vector<std::str
     return Error::Setup("no test display");
   }
   environment.push_back(std::string("DISPLAY=") + display_name);
-  // A client built with the sanitizers runs under the test program's settings for them.
-  for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_SLICE"}) {
-    if (const char* value = std::getenv(variable)) {
-      environment.push_back(std::string(variable) + "=" + value);
-    }
-  }
-  std::vector<char*> env;
-  for (std::string& entry : environment) env.push_back(entry.data());
-  env.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(TAVIX_CLIENT_PATH), nullptr};
-  if (posix_spawn(&client->pid_, TAVIX_CLIENT_PATH, nullptr, nullptr, argv, env.data()) != 0) {
-    return Error::Setup("cannot start " + std::string(TAVIX_CLIENT_PATH));
-  }
-  if (!poll_until([&] { return client->x_->find_window_of(client->pid_); },
-                  std::chrono::seconds(20))) {
-    return Error::Setup("the client's window never appeared");
+  Result<std::unique_ptr<ChildProcess>> process = start_client(std::move(environment));
+  if (!process) return process.error();
+  client->process_ = std::move(process).value();
+  const pid_t pid = client->process_->pid();
+  if (!poll_until([&] { return client->x_->find_window_of(pid); }, std::chrono::seconds(20))) {
+    return Error::Setup("the client's window never appeared; it wrote: " +
+                        client->process_->standard_error());
   }
   if (!poll_until([&] { return client->x_->shows_its_menu_bar(); }, std::chrono::seconds(20))) {
     return Error::Setup("the client's window never showed its menu bar");
@@ -137,11 +92,7 @@ Result<std::unique_ptr<RunningClient>> RunningClient::start(std::vector<std::str
   return client;
 }
 
-RunningClient::~RunningClient() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-}
+RunningClient::~RunningClient() = default;
 
 Size RunningClient::size() const {
   IgnoredXErrors quiet(x_->display);
@@ -171,12 +122,8 @@ bool RunningClient::close() {
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
-  int status = 0;
-  bool ended = poll_until([&] { return waitpid(pid_, &status, WNOHANG) == pid_; },
-                          std::chrono::seconds(20));
-  if (!ended) return false;
-  pid_ = -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::optional<int> status = process_->wait_for(std::chrono::seconds(20));
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 }  // namespace tavix::test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "core/config.h"
 #include "core/result.h"
 
@@ -36,7 +37,7 @@ class RunningClient {
 
   struct X;
   std::unique_ptr<X> x_;
-  pid_t pid_ = -1;
+  std::unique_ptr<ChildProcess> process_;
 };
 
 }  // namespace tavix::test

@@ -117,15 +117,28 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   request_user_maximize(window_->gtk_window(), true);
   ASSERT_TRUE(settle([&] { return window_->is_zoomed() && frame().width >= 2560; }))
       << describe();
+  // The window manager restores its own record first; the client asks for its own from its
+  // handler of the state change, which runs before this one.
+  bool client_reacted = false;
+  const gulong watch = g_signal_connect_after(
+      window_->gtk_window(), "window-state-event",
+      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer reacted) {
+        if ((event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) &&
+            !(event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED)) {
+          *static_cast<bool*>(reacted) = true;
+        }
+        return FALSE;
+      }),
+      &client_reacted);
   request_user_maximize(window_->gtk_window(), false);
+  const bool reacted = settle([&] { return client_reacted; });
+  g_signal_handler_disconnect(window_->gtk_window(), watch);
+  ASSERT_TRUE(reacted) << "the window never saw its restore";
   auto at_users_frame = [&] {
     GdkRectangle now = frame();
     return !window_->is_zoomed() && now.x == users.x && now.y == users.y &&
            now.width == users.width && now.height == users.height;
   };
-  // The window manager restores its own record first; the client's comes right after it.
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); }));
-  gtk::spin_for(milliseconds(500));
   EXPECT_TRUE(settle(at_users_frame)) << describe() << ", the user's was " << users.x << ","
                                       << users.y << " " << users.width << "x" << users.height;
 }
@@ -210,12 +223,9 @@ TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
 TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
   auto platform = gtk::GtkPlatform::create();
   ASSERT_TRUE(platform);
-  Config config = make_config();
   std::ostringstream log;
-  PageServer server(fixture_assets(), config.security, log);
-  platform.value()->install_menu(application_menu(config.package, config.packaging, "TAVIX"));
-  WebContent content{[&](std::string_view url) { return server.handle(url); }, {}, {}, {}};
-  ASSERT_TRUE(platform.value()->create_window(config.windows.front(), content, "about:blank"));
+  Application application(*platform.value(), make_config(), fixture_assets(), log);
+  ASSERT_TRUE(application.start());
   gtk::AppWindow* window = platform.value()->window("main");
   WebKitWebView* view = window->web_view();
   ASSERT_TRUE(gtk::load_and_wait(view, "app://localhost/editing.html", milliseconds(20000)));
@@ -228,7 +238,14 @@ TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
   };
   run("document.getElementById('from').select()");
   press_keys("<Control>c");
-  gtk::spin_for(milliseconds(200));
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  ASSERT_TRUE(gtk::spin_until(
+      [&] {
+        gtk::GCharPtr copied(gtk_clipboard_wait_for_text(clipboard));
+        return copied.get() && std::string_view(copied.get()) == "13800138000";
+      },
+      milliseconds(5000)))
+      << "nothing was copied";
   run("document.getElementById('to').focus()");
   press_keys("<Control>v");
   EXPECT_TRUE(gtk::spin_until(

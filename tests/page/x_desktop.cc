@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "x_windows.h"
+
 namespace tavix::test {
 namespace {
 
@@ -18,21 +20,8 @@ Window xid(GtkWindow* window) {
 
 Atom atom(const char* name) { return XInternAtom(x_display(), name, False); }
 
-// The raw bytes of a window property, at most `longs` 32-bit units of it.
 std::string property(Window window, const char* name, long longs) {
-  Atom type;
-  int format;
-  unsigned long count = 0, remaining;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(x_display(), window, atom(name), 0, longs, False, AnyPropertyType, &type,
-                     &format, &count, &remaining, &data);
-  std::string bytes;
-  if (data) {
-    size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
-    bytes.assign(reinterpret_cast<char*>(data), count * unit);
-    XFree(data);
-  }
-  return bytes;
+  return window_property(x_display(), window, name, longs);
 }
 
 // A request to the window manager about `window`, as a client message to the root window.
@@ -56,11 +45,19 @@ void send_key(Display* display, KeySym symbol, bool down) {
 }  // namespace
 
 void click_on_screen(int x, int y) {
-  Display* display = x_display();
-  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
+  move_pointer(x, y);
+  left_button(true);
+  left_button(false);
+}
+
+void move_pointer(int x, int y) {
+  XTestFakeMotionEvent(x_display(), -1, x, y, CurrentTime);
+  XFlush(x_display());
+}
+
+void left_button(bool down) {
+  XTestFakeButtonEvent(x_display(), 1, down ? True : False, CurrentTime);
+  XFlush(x_display());
 }
 
 void press_keys(std::string_view accelerator) {
@@ -102,15 +99,9 @@ std::optional<WindowClass> managed_window_class(pid_t pid) {
   GdkDisplay* display = gdk_display_get_default();
   gdk_x11_display_error_trap_push(display);
   std::optional<WindowClass> found;
-  const std::string clients = property(DefaultRootWindow(x_display()), "_NET_CLIENT_LIST", 1024);
-  for (size_t at = 0; !found && at + sizeof(long) <= clients.size(); at += sizeof(long)) {
-    const auto client = static_cast<Window>(*reinterpret_cast<const long*>(clients.data() + at));
-    const std::string owner = property(client, "_NET_WM_PID", 1);
-    if (owner.size() != sizeof(long) || *reinterpret_cast<const long*>(owner.data()) != pid) {
-      continue;
-    }
+  if (std::optional<Window> client = managed_window_of(x_display(), pid)) {
     // Two strings, each ending in a NUL.
-    const std::string hint = property(client, "WM_CLASS", 256);
+    const std::string hint = property(*client, "WM_CLASS", 256);
     const size_t end = hint.find('\0');
     found = end == std::string::npos
                 ? WindowClass{}

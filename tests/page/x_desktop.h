@@ -16,6 +16,10 @@ namespace tavix::test {
 
 // A left click at a point of the screen.
 void click_on_screen(int x, int y);
+// The pointer moved to a point of the screen, and the left button pressed or released there:
+// the steps of a drag.
+void move_pointer(int x, int y);
+void left_button(bool down);
 // A key chord in GTK's accelerator notation, e.g. "<Control>c" or "<Control><Shift>z".
 void press_keys(std::string_view accelerator);
 

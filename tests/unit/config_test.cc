@@ -55,6 +55,23 @@ TEST(ConfigTest, StartPagesBecomeFirstAddresses) {
   EXPECT_EQ(first_address({K::kExternal, "https://example.org/x"}), "https://example.org/x");
 }
 
+TEST(ConfigTest, PagePathsResolveAgainstTheOriginAndAddressesStay) {
+  const struct {
+    const char* page;
+    const char* address;
+  } cases[] = {
+      {"", "app://localhost"},
+      {"/", "app://localhost"},
+      {"client/dashboard.html#pay", "app://localhost/client/dashboard.html#pay"},
+      {"//download.html", "app://localhost/download.html"},
+      {"login.html?next=a:b", "app://localhost/login.html?next=a:b"},
+      {"app://localhost/index.html", "app://localhost/index.html"},
+      {"about:blank", "about:blank"},
+      {"https://example.org/a", "https://example.org/a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page_address(c.page), c.address) << c.page;
+}
+
 TEST(ConfigTest, OpenPatternDecidesWhatLeavesTheApplication) {
   using namespace std::string_literals;
   const LinkOpening& links = make_config().link_opening;

@@ -3,22 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "core/config.h"
+#include "temp_folder.h"
 
 namespace tavix {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::read_file;
 
 // The keys of the entry's [Desktop Entry] group, localised keys under their full names.
 std::map<std::string, std::string> desktop_entry_keys(const std::string& text) {

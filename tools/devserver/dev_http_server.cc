@@ -1,20 +1,11 @@
 #include "devserver/dev_http_server.h"
 
-#include <libsoup/soup.h>
-
 #include <iostream>
 
-#include "core/config.h"
 #include "core/page_server.h"
-#include "devserver/live_store.h"
 
 namespace tavix::dev {
 namespace {
-
-struct ServerState {
-  LiveStore store;
-  Config config;
-};
 
 // The page server speaks in URLs of the private origin; the HTTP path is carried over as the
 // client sent it, percent-escapes and all.
@@ -25,9 +16,49 @@ std::string app_url(SoupServerMessage* message) {
   return url;
 }
 
-void answer(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
-  auto& state = *static_cast<ServerState*>(data);
-  Result<const AssetStore*> store = state.store.current();
+}  // namespace
+
+DevHttpServer::DevHttpServer(std::filesystem::path frontend)
+    : store_(std::move(frontend)),
+      config_(make_config()),
+      server_(soup_server_new(nullptr, nullptr)) {
+  soup_server_add_handler(server_, nullptr, answer, this, nullptr);
+}
+
+DevHttpServer::~DevHttpServer() {
+  soup_server_disconnect(server_);
+  g_object_unref(server_);
+}
+
+Result<std::unique_ptr<DevHttpServer>> DevHttpServer::listen(std::filesystem::path frontend,
+                                                             int port) {
+  std::unique_ptr<DevHttpServer> server(new DevHttpServer(std::move(frontend)));
+  GError* error = nullptr;
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
+  const bool listening =
+      soup_server_listen(server->server_, address, SoupServerListenOptions{}, &error);
+  g_object_unref(address);
+  g_object_unref(loopback);
+  if (!listening) {
+    Error failure = Error::Setup(error->message);
+    g_error_free(error);
+    return failure;
+  }
+  return server;
+}
+
+int DevHttpServer::port() const {
+  GSList* uris = soup_server_get_uris(server_);
+  const int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  return port;
+}
+
+void DevHttpServer::answer(SoupServer*, SoupServerMessage* message, const char*, GHashTable*,
+                           gpointer data) {
+  auto& self = *static_cast<DevHttpServer*>(data);
+  Result<const AssetStore*> store = self.store_.current();
   if (!store) {
     const std::string text = store.error().message() + "\n";
     soup_server_message_set_status(message, SOUP_STATUS_INTERNAL_SERVER_ERROR, nullptr);
@@ -37,7 +68,7 @@ void answer(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, g
     return;
   }
 
-  PageServer server(*store.value(), state.config.security, std::cerr);
+  PageServer server(*store.value(), self.config_.security, std::cerr);
   std::optional<Response> response = server.handle(app_url(message));
   if (!response) {
     soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
@@ -52,32 +83,14 @@ void answer(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, g
                                    response->body.data(), response->body.size());
 }
 
-}  // namespace
-
 Status serve_forever(const std::filesystem::path& frontend, int port) {
-  ServerState state{LiveStore(frontend), make_config()};
-  SoupServer* server = soup_server_new(nullptr, nullptr);
-  soup_server_add_handler(server, nullptr, answer, &state, nullptr);
-
-  GError* error = nullptr;
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(port));
-  const bool listening = soup_server_listen(server, address, SoupServerListenOptions{}, &error);
-  g_object_unref(address);
-  g_object_unref(loopback);
-  if (!listening) {
-    Error failure = Error::Setup(error->message);
-    g_error_free(error);
-    g_object_unref(server);
-    return failure;
-  }
-
-  std::cerr << "tavix-devserver: serving " << frontend.string() << " on http://127.0.0.1:" << port
-            << "/\n";
+  Result<std::unique_ptr<DevHttpServer>> server = DevHttpServer::listen(frontend, port);
+  if (!server) return server.error();
+  std::cerr << "tavix-devserver: serving " << frontend.string() << " on http://127.0.0.1:"
+            << server.value()->port() << "/\n";
   GMainLoop* loop = g_main_loop_new(nullptr, false);
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
-  g_object_unref(server);
   return OkStatus();
 }
 

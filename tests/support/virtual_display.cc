@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
-#include <thread>
 #include <vector>
+
+#include "polling.h"
 
 namespace tavix::test {
 namespace {
@@ -67,9 +67,24 @@ bool window_manager_running(Display* display) {
 
 bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
+// A caller that closed standard input or output (`<&- >&-`) leaves their numbers free: the pipe
+// the server reports on would take them, and the child's own redirection of its standard streams
+// would then close it. They are opened on /dev/null instead.
+void reopen_closed_standard_streams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int null = open("/dev/null", O_RDWR);
+    if (null != fd && null >= 0) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
 }  // namespace
 
 Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
+  reopen_closed_standard_streams();
   std::unique_ptr<VirtualDisplay> display(new VirtualDisplay);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return Error::Setup("pipe failed");
@@ -87,23 +102,26 @@ Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
   display->name_ = ":" + number;
   setenv("DISPLAY", display->name_.c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
+  // A backend chosen in the caller's environment ("wayland") would keep GTK off this display.
+  setenv("GDK_BACKEND", "x11", 1);
 
   // The window manager keeps its log under the cache directory: one of its own, not the home.
-  char cache_template[] = "/tmp/tavix-openbox-XXXXXX";
-  if (const char* cache = mkdtemp(cache_template)) display->wm_cache_ = cache;
-  display->window_manager_ =
-      spawn_quietly({"env", "XDG_CACHE_HOME=" + display->wm_cache_, "openbox", "--sm-disable"});
+  display->wm_cache_.emplace("tavix-openbox");
+  display->window_manager_ = spawn_quietly(
+      {"env", "XDG_CACHE_HOME=" + display->wm_cache_->path().string(), "openbox", "--sm-disable"});
 
   // One connection watches for the window manager, so that the server is never left without
   // a client while it starts.
   Display* watch = XOpenDisplay(display->name_.c_str());
   if (!watch) return Error::Setup("cannot connect to Xvfb on " + display->name_);
   bool running = false, exited = false;
-  for (int tries = 0; tries < 600 && !running && !exited; ++tries) {
-    exited = has_exited(display->window_manager_);
-    running = !exited && window_manager_running(watch);
-    if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  poll_until(
+      [&] {
+        exited = has_exited(display->window_manager_);
+        running = !exited && window_manager_running(watch);
+        return running || exited;
+      },
+      std::chrono::seconds(30));
   XCloseDisplay(watch);
   if (running) return display;
   if (exited) {
@@ -116,7 +134,6 @@ Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
 VirtualDisplay::~VirtualDisplay() {
   stop(window_manager_);
   stop(server_);
-  if (!wm_cache_.empty()) std::filesystem::remove_all(wm_cache_);
 }
 
 }  // namespace tavix::test

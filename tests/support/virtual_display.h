@@ -6,16 +6,19 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/config.h"
 #include "core/result.h"
+#include "temp_folder.h"
 
 namespace tavix::test {
 
 class VirtualDisplay {
  public:
-  // Starts both, points DISPLAY at the new server and waits until the window manager runs.
+  // Starts both, points DISPLAY (and GDK_BACKEND) at the new server and waits until the window
+  // manager runs. Works whatever display the caller had, and with its standard streams closed.
   static Result<std::unique_ptr<VirtualDisplay>> start(Size screen);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -29,7 +32,7 @@ class VirtualDisplay {
   std::string name_;
   pid_t server_ = -1;
   pid_t window_manager_ = -1;
-  std::string wm_cache_;
+  std::optional<TempFolder> wm_cache_;
 };
 
 }  // namespace tavix::test

@@ -1,0 +1,52 @@
+// Programs a test or a benchmark starts: the client itself, or a measuring copy of a benchmark.
+// Standard input reads nothing; standard output and error go to files of the child's own, to be
+// read at any time. A child that still runs when its owner goes is killed and waited for.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+#include "temp_folder.h"
+
+namespace tavix::test {
+
+class ChildProcess {
+ public:
+  // Starts argv[0] (a path) with exactly `environment` ("NAME=value" entries).
+  static Result<std::unique_ptr<ChildProcess>> start(std::vector<std::string> argv,
+                                                     std::vector<std::string> environment);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Its wait status (as waitpid gives it) once it has ended within `timeout`; nothing while it
+  // still runs.
+  std::optional<int> wait_for(std::chrono::milliseconds timeout);
+  // Waits for it to end, however long it takes.
+  int wait();
+  // Sends `signal` and waits for it to end.
+  int stop(int signal);
+
+  std::string standard_output() const;
+  std::string standard_error() const;
+
+ private:
+  explicit ChildProcess() : folder_("tavix-child") {}
+
+  TempFolder folder_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// The client program of this build, started with `environment`; a client built with the
+// sanitizers runs under this process's settings for them.
+Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment);
+
+}  // namespace tavix::test
