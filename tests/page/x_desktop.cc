@@ -63,6 +63,12 @@ void click_on_screen(int x, int y) {
   XFlush(display);
 }
 
+void move_pointer(int x, int y) {
+  Display* display = x_display();
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XFlush(display);
+}
+
 void press_keys(std::string_view accelerator) {
   guint key = 0;
   GdkModifierType modifiers{};

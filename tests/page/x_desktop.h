@@ -16,6 +16,8 @@ namespace tavix::test {
 
 // A left click at a point of the screen.
 void click_on_screen(int x, int y);
+// Moves the pointer to a point of the screen without clicking.
+void move_pointer(int x, int y);
 // A key chord in GTK's accelerator notation, e.g. "<Control>c" or "<Control><Shift>z".
 void press_keys(std::string_view accelerator);
 
