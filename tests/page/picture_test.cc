@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@
 namespace tavix::test {
 namespace {
 
-// Anti-aliasing may shift a channel by a step or two; a real change moves many pixels further.
-constexpr int kChannelTolerance = 24;
-constexpr long kAllowedDifferingPixels = 16;
+// Rendering here is repeatable to the bit; the tolerance only forgives a stray pixel. It stays
+// small, since at half size a changed digit in small grey text moves only about fifteen pixels.
+constexpr int kChannelTolerance = 8;
+constexpr long kAllowedDifferingPixels = 4;
 constexpr int kViewportHeight = 900;
 
 struct Shot {
@@ -29,6 +31,8 @@ struct Shot {
   std::string page;
   int width;
 };
+
+void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.page << " at " << shot.width; }
 
 std::vector<Shot> shots() {
   std::vector<Shot> all = {
@@ -113,24 +117,26 @@ class PagePictureTest : public PageTest, public ::testing::WithParamInterface<Sh
 
  private:
   Surface snapshot() {
-    Surface surface;
-    bool done = false;
-    struct Wait {
-      Surface* surface;
-      bool* done;
-    } wait{&surface, &done};
+    // Shared with the callback, which may come after a timeout gave up on it.
+    struct Pending {
+      Surface surface;
+      bool done = false;
+    };
+    auto pending = std::make_shared<Pending>();
     webkit_web_view_get_snapshot(
         web_view(), WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
-          auto* wait = static_cast<Wait*>(data);
-          wait->surface->reset(
+          std::unique_ptr<std::shared_ptr<Pending>> state(
+              static_cast<std::shared_ptr<Pending>*>(data));
+          (*state)->surface.reset(
               webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
-          *wait->done = true;
+          (*state)->done = true;
         },
-        &wait);
-    EXPECT_TRUE(wait_until([&] { return done; }, milliseconds(20000))) << "no snapshot came";
-    EXPECT_TRUE(surface) << "the web view gave no picture";
-    return surface;
+        new std::shared_ptr<Pending>(pending));
+    EXPECT_TRUE(wait_until([&] { return pending->done; }, milliseconds(20000)))
+        << "no snapshot came";
+    EXPECT_TRUE(pending->surface) << "the web view gave no picture";
+    return std::move(pending->surface);
   }
 };
 
@@ -187,8 +193,8 @@ TEST_P(PagePictureTest, LooksAsApproved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PagePictureTest, ::testing::ValuesIn(shots()),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<Shot>& shot) {
+                           return shot.param.name;
                          });
 
 }  // namespace
