@@ -70,7 +70,8 @@ TEST_F(LandmarksTest, OneMainLandmarkAndNothingOutsideLandmarks) {
   for (const std::string& page : pages) {
     load(page);
     EXPECT_EQ(eval<int>(kMainLandmarks), 1) << page;
-    EXPECT_EQ(eval(kOutsideLandmarks), "") << page << ": shown outside any landmark";
+    const std::string outside = eval(kOutsideLandmarks);
+    EXPECT_TRUE(outside.empty()) << page << " shows outside any landmark: " << outside;
   }
 }
 
