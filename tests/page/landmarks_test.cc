@@ -22,7 +22,9 @@ constexpr const char* kOutsideLandmarks = R"JS(
     }
     function isLandmark(e) {
       var role = e.getAttribute('role');
-      if (role) return ROLES.indexOf(role) >= 0 || ((role === 'region' || role === 'form') && named(e));
+      if (role) {
+        return ROLES.indexOf(role) >= 0 || ((role === 'region' || role === 'form') && named(e));
+      }
       switch (e.localName) {
         case 'main': case 'nav': case 'aside': return true;
         case 'section': case 'form': return named(e);
