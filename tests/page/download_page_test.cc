@@ -29,7 +29,10 @@ class DownloadPageTest : public PageTest {
 
 TEST_F(DownloadPageTest, RegionsAndStylesTakeEffect) {
   EXPECT_EQ(eval("document.title"), "下载客户端 · Korvane 智能获客系统");
-  EXPECT_EQ(eval("[...document.body.children].map(e => e.tagName.toLowerCase() + "
+  // The regions in order; those between header and footer stand in the main landmark.
+  EXPECT_EQ(eval("[...document.body.children]"
+                 ".flatMap(e => e.localName === 'main' ? [...e.children] : [e])"
+                 ".map(e => e.tagName.toLowerCase() + "
                  "(e.className ? '.' + e.className : '')).join(' ')"),
             "header section.dl-hero section section section section footer.ft-simple script");
   // Every style block stands in the head, as HTML requires: none is left in the body.

@@ -28,7 +28,10 @@ class LandingPageTest : public PageTest {
 
 TEST_F(LandingPageTest, RegionsStandInOrderWithoutAnyScript) {
   EXPECT_EQ(eval("document.title"), "Korvane 智能获客系统 · 一个智能体，端到端跑完获客到成交");
-  EXPECT_EQ(eval("[...document.body.children].map(e => e.tagName.toLowerCase() + "
+  // The regions in order; those between header and footer stand in the main landmark.
+  EXPECT_EQ(eval("[...document.body.children]"
+                 ".flatMap(e => e.localName === 'main' ? [...e.children] : [e])"
+                 ".map(e => e.tagName.toLowerCase() + "
                  "(e.id ? '#' + e.id : '.' + e.className.replace(/ /g, '.'))).join(' ')"),
             "header.site-hd section.hero div.trust section#pain section#how section#feat "
             "section#ind section#cmp section#term section#price section#faq section.sec "

@@ -1,0 +1,36 @@
+// Pictures of rendered pages for the picture check: a web view's snapshot at half size as an
+// opaque RGB picture, PNG files, and the comparison of a picture with its approved one.
+#pragma once
+
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <string>
+
+#include "core/result.h"
+#include "gtk/gobject_ptr.h"
+
+namespace tavix::test {
+
+using Picture = gtk::GObjectPtr<GdkPixbuf>;
+
+// The surface scaled to half its size, with its alpha dropped (pages paint opaque pixels).
+Picture half_size_picture(cairo_surface_t* surface);
+
+Result<Picture> read_png(const std::string& path);
+Status write_png(const GdkPixbuf* picture, const std::string& path);
+
+struct PictureComparison {
+  bool same_size = false;
+  // Pixels where a channel differs by more than the tolerance (every pixel when sizes differ).
+  long differing_pixels = 0;
+  // The approved picture faded to grey with the differing pixels in red, over both extents.
+  Picture difference;
+};
+
+// Compares what a page shows now with its approved picture; channel differences up to
+// `channel_tolerance` (of 255) count as equal.
+PictureComparison compare_pictures(const GdkPixbuf* approved, const GdkPixbuf* seen,
+                                   int channel_tolerance);
+
+}  // namespace tavix::test
