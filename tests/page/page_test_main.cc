@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     unsetenv(variable);
   }
 
-  auto display = tavix::test::VirtualDisplay::start({2560, 1600});
+  // Under GDK_SCALE the same logical screen takes that many times the pixels.
+  const char* scale_text = std::getenv("GDK_SCALE");
+  const int scale = scale_text && std::atoi(scale_text) > 1 ? std::atoi(scale_text) : 1;
+  auto display = tavix::test::VirtualDisplay::start({2560 * scale, 1600 * scale});
   if (!display) {
     std::cerr << "page tests: " << display.error().message() << "\n";
     return 1;
