@@ -76,7 +76,8 @@ TEST_F(SnapshotScaleTest, ScaleTwoGivesTwiceThePixelsOfTheSamePicture) {
   EXPECT_EQ(gdk_pixbuf_get_height(one.get()), 900);
   ASSERT_EQ(gdk_pixbuf_get_width(two.get()), 2880);
   ASSERT_EQ(gdk_pixbuf_get_height(two.get()), 1800);
-  // Text and edges are sharper at scale 2; scaled down, the picture is the same page.
+  // Text and edges are sharper at scale 2; scaled down, the picture is the same page (they
+  // differ by about 2; another page differs by dozens).
   Picture halved = scaled(two.get(), 1440, 900);
   EXPECT_LT(mean_difference(halved.get(), one.get()), 6) << "pictures kept in " << scratch_;
 }

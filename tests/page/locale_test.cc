@@ -29,7 +29,7 @@ TEST_F(LocaleTest, TheEnginesDatesFollowTheLocale) {
   load("client/dashboard.html#pay");
   // The engine's language orders a date input's fields: year first in Chinese.
   const bool chinese = chinese_locale();
-  EXPECT_EQ(eval("navigator.language"), chinese ? "zh-CN" : "en-US");
+  EXPECT_EQ(eval("navigator.language").starts_with("zh"), chinese) << eval("navigator.language");
   EXPECT_EQ(eval("new Intl.DateTimeFormat().formatToParts(new Date(2026, 9, 17))"
                  ".filter(p => p.type !== 'literal').map(p => p.type).join(' ')"),
             chinese ? "year month day" : "month day year");

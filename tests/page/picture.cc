@@ -26,7 +26,7 @@ double mean_difference(GdkPixbuf* expected, GdkPixbuf* actual, int x, int y) {
                   px * gdk_pixbuf_get_n_channels(picture) + c];
   };
   double total = 0;
-  long samples = 0;
+  double samples = 0;
   for (int py = 0; py < height; ++py) {
     for (int px = 0; px < width; ++px) {
       for (int c = 0; c < 3; ++c) {

@@ -2,10 +2,12 @@
 // window's state is read in this process, from the client's own window opened through its own
 // start-up; the real program is looked at through the compositor's screenshots.
 #include <gdk/gdkwayland.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +30,8 @@ using ::testing::IsEmpty;
 constexpr Size kScreen{2560, 1600};  // the output wayland_test_main.cc gives weston
 // Mean difference per channel between the Wayland and the X11 rendering of a page: fonts and
 // images are drawn by the same libraries, but the pulsing dots and the renderers' rounding
-// differ. A blank page differs from the landing page by several times this.
-constexpr double kSamePicture = 6;
+// differ (by about 0.5). Another page differs from the landing page by dozens.
+constexpr double kSamePicture = 4;
 
 // The client's window, opened in this process as the program opens it.
 class OpenedClient {
@@ -72,9 +74,9 @@ bool settles(const std::function<bool()>& done) {
 }
 
 TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
-  ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
   OpenedClient client;
   ASSERT_TRUE(client.window());
+  ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
   EXPECT_TRUE(settles([&] { return client.maximised(); })) << "never maximised";
   EXPECT_EQ(gtk_window_get_title(client.window()->gtk_window()),
             main_window_title(client.application().config().package));
@@ -129,20 +131,28 @@ class ClientProgramOnWaylandTest : public ::testing::Test {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (!scratch_.empty()) fs::remove_all(scratch_);
+    if (!HasFailure()) fs::remove_all(scratch_);  // else kept to be looked at
   }
 
   fs::path home() const { return scratch_ / "home"; }
 
-  // Runs `argv` with `environment` ("NAME=value" entries) and nothing else.
-  static pid_t spawn(std::vector<std::string> argv, std::vector<std::string> environment) {
+  // Runs `argv` with `environment` ("NAME=value" entries) and nothing else, its output going
+  // to `log`.
+  static pid_t spawn(std::vector<std::string> argv, std::vector<std::string> environment,
+                     const fs::path& log) {
     std::vector<char*> args, env;
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
     for (std::string& entry : environment) env.push_back(entry.data());
     env.push_back(nullptr);
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
+    if (posix_spawn(&pid, args[0], &output, nullptr, args.data(), env.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&output);
     return pid;
   }
 
@@ -186,10 +196,12 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
   pid_t snapshot = spawn({TAVIX_SNAPSHOT_PATH, "", std::to_string(page.width),
                           std::to_string(page.height), reference.string()},
                          {std::string("PATH=") + std::getenv("PATH"),
-                          "HOME=" + (scratch_ / "snapshot-home").string()});
+                          "HOME=" + (scratch_ / "snapshot-home").string()},
+                         scratch_ / "snapshot.log");
   int status = -1;
   waitpid(snapshot, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "tavix-snapshot failed";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "tavix-snapshot failed; see " << scratch_ / "snapshot.log";
   Picture expected = read_picture(reference);
   ASSERT_TRUE(expected);
 
@@ -197,7 +209,7 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
   environment.push_back("XDG_RUNTIME_DIR=" + std::string(std::getenv("XDG_RUNTIME_DIR")));
   environment.push_back("WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")));
   environment.push_back("GDK_BACKEND=wayland");
-  pid_ = spawn({TAVIX_CLIENT_PATH}, environment);
+  pid_ = spawn({TAVIX_CLIENT_PATH}, environment, scratch_ / "client.log");
   ASSERT_GT(pid_, 0);
 
   // The page sits at the bottom left of the output, under the panel, the title bar and the
@@ -209,12 +221,14 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
     ASSERT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "the client ended";
     if (!WestonDisplay::screenshot(shot)) continue;
     if (Picture actual = read_picture(shot)) {
-      difference = mean_difference(expected.get(), actual.get(), 0, kScreen.height - page.height);
+      difference =
+          mean_difference(expected.get(), actual.get(), 0, kScreen.height - page.height);
     }
   }
-  EXPECT_LT(difference, kSamePicture) << "see " << shot << " against " << reference;
+  EXPECT_LT(difference, kSamePicture)
+      << "see " << shot << " against " << reference << ", and the client's output in "
+      << scratch_ / "client.log";
   EXPECT_THAT(everything_in_home(), IsEmpty());
-  if (HasFailure()) scratch_.clear();  // kept to be looked at
 }
 
 }  // namespace
