@@ -111,6 +111,8 @@ TEST(ClientWindowOnWaylandTest, ClosingTheWindowEndsTheClient) {
 }
 
 TEST(GpuCompositingOnWaylandTest, AsksTheWaylandDisplayForItsRenderer) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
   std::optional<std::string> renderer = gtk::gl_renderer_of(gdk_display_get_default());
   ASSERT_TRUE(renderer) << "no GL context could be made on the Wayland display";
   // This compositor has no GPU: its GL is a software renderer, which never composites.
