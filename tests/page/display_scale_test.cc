@@ -30,7 +30,8 @@ TEST_F(DisplayScaleTest, PageRendersAtTheScreensDeviceScale) {
   EXPECT_EQ(gdk_window_get_scale_factor(gtk_widget_get_window(GTK_WIDGET(web_view()))), scale);
   EXPECT_EQ(eval<int>("devicePixelRatio"), scale);
   EXPECT_EQ(eval<int>("innerWidth"), 1440);  // logical sizes do not change
-  EXPECT_TRUE(wait_for("matchMedia('(min-resolution: " + std::to_string(scale) + "dppx)').matches"));
+  const std::string dppx = std::to_string(scale) + "dppx";
+  EXPECT_TRUE(wait_for("matchMedia('(min-resolution: " + dppx + ")').matches"));
 }
 
 // The snapshot tool at scale 1 and 2, each on a private X server of its own.
