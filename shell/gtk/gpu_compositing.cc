@@ -78,16 +78,6 @@ bool has_render_node() {
   return found;
 }
 
-std::optional<std::string> probe_display() {
-  if (!has_render_node()) return std::nullopt;
-  GdkDisplay* display = gdk_display_get_default();
-  if (!display) return std::nullopt;
-  EGLDisplay egl = egl_display(display);
-  // The display stays initialised: the web engine uses the same one.
-  if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) return std::nullopt;
-  return ask_renderer(egl);
-}
-
 bool is_software_renderer(std::string_view renderer) {
   const std::string lower = ascii_lower(renderer);
   return std::any_of(kSoftwareRenderers.begin(), kSoftwareRenderers.end(),
@@ -100,8 +90,17 @@ bool use_gpu_compositing(const std::optional<std::string>& renderer) {
   return renderer && !renderer->empty() && !is_software_renderer(*renderer);
 }
 
+std::optional<std::string> gl_renderer_of(GdkDisplay* display) {
+  if (!display) return std::nullopt;
+  EGLDisplay egl = egl_display(display);
+  // The display stays initialised: the web engine uses the same one.
+  if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) return std::nullopt;
+  return ask_renderer(egl);
+}
+
 const std::optional<std::string>& display_gl_renderer() {
-  static const std::optional<std::string> renderer = probe_display();
+  static const std::optional<std::string> renderer =
+      has_render_node() ? gl_renderer_of(gdk_display_get_default()) : std::nullopt;
   return renderer;
 }
 

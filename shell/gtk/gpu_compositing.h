@@ -4,6 +4,8 @@
 // changed; so the client composites on the GPU only where the display offers a hardware one.
 #pragma once
 
+#include <gdk/gdk.h>
+
 #include <optional>
 #include <string>
 
@@ -16,5 +18,9 @@ bool use_gpu_compositing(const std::optional<std::string>& renderer);
 // The GL renderer of the default display, asked once per process; nothing when the machine has
 // no GPU device or no GL context can be made there.
 const std::optional<std::string>& display_gl_renderer();
+
+// The GL renderer an OpenGL ES context on `display` (X11 or Wayland) gets; nothing when no
+// context can be made there.
+std::optional<std::string> gl_renderer_of(GdkDisplay* display);
 
 }  // namespace tavix::gtk

@@ -5,11 +5,14 @@
 // itself under xvfb-run. A size that is not a whole number from 1 to 16384, or an address outside
 // the client's origin, ends it with status 2 before anything starts; a page that does not load
 // or a file that cannot be written, with status 1.
+// Sizes are logical pixels: under GDK_SCALE=2 the page renders at device scale 2 and the
+// picture has twice as many pixels each way (2880 × 1800 for 1440 × 900).
 #include <cairo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,7 +26,10 @@ namespace {
 using namespace tavix;
 using gtk::milliseconds;
 
-constexpr const char* kUsage = "usage: tavix-snapshot <page-or-url> <width> <height> <out.png>";
+constexpr const char* kUsage =
+    "usage: tavix-snapshot <page-or-url> <width> <height> <out.png>\n"
+    "width and height are the page's size in logical pixels; under GDK_SCALE=N the page renders\n"
+    "at device scale N and the picture is N times as wide and as high";
 
 std::optional<int> parse_size(std::string_view text) {
   int value = 0;
@@ -36,9 +42,19 @@ std::optional<int> parse_size(std::string_view text) {
 
 bool has_display() { return g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY"); }
 
+// GDK's window scale: a whole number GDK_SCALE, else 1.
+int device_scale() {
+  const char* text = g_getenv("GDK_SCALE");
+  int scale = 0;
+  if (text) std::from_chars(text, text + std::strlen(text), scale);
+  return std::clamp(scale, 1, 8);
+}
+
 [[noreturn]] void rerun_under_xvfb(char** argv, int width, int height) {
-  std::string screen = "-screen 0 " + std::to_string(std::max(width, 1920)) + "x" +
-                       std::to_string(std::max(height, 1080)) + "x24";
+  // The screen holds the window at its device size.
+  const int scale = device_scale();
+  std::string screen = "-screen 0 " + std::to_string(std::max(width, 1920) * scale) + "x" +
+                       std::to_string(std::max(height, 1080) * scale) + "x24";
   std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
                              const_cast<char*>("-s"), screen.data()};
   for (char** arg = argv; *arg; ++arg) args.push_back(*arg);

@@ -18,7 +18,10 @@ int run_tests() {
   if (home.path().empty()) return 1;
   tavix::test::use_private_home(home.path());
 
-  auto display = tavix::test::VirtualDisplay::start({2560, 1600});
+  // Under GDK_SCALE the same logical screen takes that many times the pixels.
+  const char* scale_text = std::getenv("GDK_SCALE");
+  const int scale = scale_text && std::atoi(scale_text) > 1 ? std::atoi(scale_text) : 1;
+  auto display = tavix::test::VirtualDisplay::start({2560 * scale, 1600 * scale});
   if (!display) {
     std::cerr << "page tests: " << display.error().message() << "\n";
     return 1;

@@ -1,10 +1,12 @@
 // Pictures of rendered pages for the picture check: a web view's snapshot at half size as an
-// opaque RGB picture, PNG files, and the comparison of a picture with its approved one.
+// opaque RGB picture, PNG files, the comparison of a picture with its approved one, and the
+// looser comparison of screen pictures taken by other means.
 #pragma once
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/result.h"
@@ -32,5 +34,18 @@ struct PictureComparison {
 // `channel_tolerance` (of 255) count as equal.
 PictureComparison compare_pictures(const GdkPixbuf* approved, const GdkPixbuf* seen,
                                    int channel_tolerance);
+
+// Pictures of the screen compared as a person would, by their colours on average, so that
+// renderers' rounding and a pulsing dot are tolerated while another page or an empty one is not.
+
+// The PNG at `path`; empty when it cannot be read.
+Picture read_picture(const std::filesystem::path& path);
+
+// `picture` scaled smoothly to `width` × `height` pixels.
+Picture scaled(GdkPixbuf* picture, int width, int height);
+
+// The mean difference per colour channel (0 to 255) between `expected` and the part of `actual`
+// of its size whose top-left corner is at `x`, `y`; 255 when that part lies outside `actual`.
+double mean_difference(GdkPixbuf* expected, GdkPixbuf* actual, int x = 0, int y = 0);
 
 }  // namespace tavix::test

@@ -42,6 +42,9 @@ void send_key(Display* display, KeySym symbol, bool down) {
   XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
 }
 
+// GDK counts in logical pixels; the X server in the screen's own, this many times as many.
+int screen_scale() { return gdk_window_get_scale_factor(gdk_get_default_root_window()); }
+
 }  // namespace
 
 void click_on_screen(int x, int y) {
@@ -51,7 +54,8 @@ void click_on_screen(int x, int y) {
 }
 
 void move_pointer(int x, int y) {
-  XTestFakeMotionEvent(x_display(), -1, x, y, CurrentTime);
+  const int scale = screen_scale();
+  XTestFakeMotionEvent(x_display(), -1, x * scale, y * scale, CurrentTime);
   XFlush(x_display());
 }
 
@@ -86,8 +90,10 @@ bool is_active_window(GtkWindow* window) {
 
 void request_user_resize(GtkWindow* window, Size size) {
   // Width and height, asked for by a user.
+  const int scale = screen_scale();
   ask_window_manager(window, "_NET_MOVERESIZE_WINDOW",
-                     {(1 << 10) | (1 << 11) | (2 << 12), 0, 0, size.width, size.height});
+                     {(1 << 10) | (1 << 11) | (2 << 12), 0, 0, size.width * scale,
+                      size.height * scale});
 }
 
 void request_user_close(GtkWindow* window) {

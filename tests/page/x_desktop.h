@@ -14,7 +14,7 @@
 
 namespace tavix::test {
 
-// A left click at a point of the screen.
+// A left click at a point of the screen, in GDK's logical pixels.
 void click_on_screen(int x, int y);
 // The pointer moved to a point of the screen, and the left button pressed or released there:
 // the steps of a drag.
@@ -27,7 +27,8 @@ void press_keys(std::string_view accelerator);
 std::string shown_title(GtkWindow* window);
 // Whether the window manager has made this window the active one.
 bool is_active_window(GtkWindow* window);
-// Asks the window manager for a new content size, as a user dragging an edge does.
+// Asks the window manager for a new content size (logical pixels), as a user dragging an edge
+// does.
 void request_user_resize(GtkWindow* window, Size size);
 // Asks the window manager to maximise the window or to restore it, as a user double-clicking
 // its title bar does.
