@@ -31,7 +31,8 @@ check_bundle() {
     "$icon_check" "$image" || fail "$bundle: the $size px image is not transparent around the tile"
     rsvg-convert --width="$size" --height="$size" --output="$work/drawn.png" "$icons/icon.svg"
     "$icon_check" --same "$image" "$work/drawn.png" ||
-      fail "$bundle: the $size px image is not icon.svg drawn at that size; run scripts/make-bundle-icons"
+      fail "$bundle: the $size px image is not icon.svg drawn at that size;" \
+        "run scripts/make-bundle-icons"
   done
   [[ $(printf '%s\n' "${sizes[@]}" | sort -n | xargs) == "$expected_sizes" ]] ||
     fail "$bundle holds the sizes ${sizes[*]}, not $expected_sizes"

@@ -34,7 +34,8 @@ for prefix in /usr /usr/local; do
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z $report ]] || fail "desktop-file-validate: $report"
   [[ -f $metainfo ]] || fail "no AppStream file under $prefix"
-  report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
+  report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+    fail "appstreamcli: $report"
   [[ $report == "✔ Validation was successful." ]] || fail "appstreamcli: $report"
 
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
