@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# install_test.sh <build-dir> <application-id>
+# install_test.sh <build-dir> <application-id> <icon_check>
 # Installs the client into a temporary DESTDIR under each usual prefix and reads the result as
-# a desktop does: the entry and the AppStream file pass their validators, the program the entry
-# starts is there, and the icon the entry names exists at every hicolor size, at that size.
+# a desktop does: the entry and the AppStream file pass their validators without a remark, the
+# program the entry starts is there, and the icon the entry names exists at every hicolor size,
+# at that size, and as a scalable image, transparent around its tile at every size.
 set -euo pipefail
 build=$1
 app_id=$2
+icon_check=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -28,11 +30,13 @@ for prefix in /usr /usr/local; do
   metainfo=$share/metainfo/$app_id.metainfo.xml
 
   [[ -f $entry ]] || fail "no desktop entry under $prefix"
+  # A hint too (two main categories list the client twice in a menu) is a fault.
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
-  if grep -E 'error|warning' <<<"$report"; then fail "desktop-file-validate complained"; fi
+  [[ -z $report ]] || fail "desktop-file-validate: $report"
   [[ -f $metainfo ]] || fail "no AppStream file under $prefix"
-  appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 ||
-    fail "appstreamcli: $(appstreamcli validate --no-net "$metainfo" 2>&1)"
+  report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+    fail "appstreamcli: $report"
+  [[ $report == "✔ Validation was successful." ]] || fail "appstreamcli: $report"
 
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
   [[ -x $dest$prefix/bin/$exec_line ]] || fail "the entry starts '$exec_line', not installed"
@@ -43,6 +47,11 @@ for prefix in /usr /usr/local; do
     [[ -f $file ]] || fail "no $size px icon '$icon' under $prefix"
     [[ $(png_size "$file") == "${size}x$size" ]] ||
       fail "the $size px icon is $(png_size "$file") pixels"
+    "$icon_check" "$file" || fail "the $size px icon is not transparent around its tile"
   done
+  scalable=$share/icons/hicolor/scalable/apps/$icon.svg
+  [[ -f $scalable ]] || fail "no scalable icon '$icon' under $prefix"
+  rsvg-convert --width=512 --height=512 --output="$root/scalable.png" "$scalable"
+  "$icon_check" "$root/scalable.png" || fail "the scalable icon is not transparent around its tile"
 done
 echo "installed under /usr and /usr/local: entry, AppStream file, program and icons check out"
