@@ -1,7 +1,7 @@
 // How long the console takes to show another view, in the client as main() builds it (maximised
 // on a private 1920×1080 X server), beside the two-frame floor measured in the same run.
 //
-//   tavix_view_switch_bench [--passes N] [--rest] [--style CSS]
+//   tavix_view_switch_bench [--passes N] [--rest] [--style CSS] [--views KEY,KEY...]
 //
 // A switch is timed in the page, from go(view) at the start of a frame until two animation
 // frames later: the frame that paints the new view, and the next one, which can only begin once
@@ -10,7 +10,8 @@
 // the median CPU time the web processes used for it (on a busy machine the steadier figure).
 // --rest then opens every view once more and gives the CPU its web processes use from 6 to 11 s
 // after, in percent of one core. --style adds a style sheet to the console first, to find out
-// what a page's paint time is spent on (for instance "*{box-shadow:none!important}").
+// what a page's paint time is spent on (for instance "*{box-shadow:none!important}"); --views
+// measures only the views named.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -77,6 +78,7 @@ struct Options {
   int passes = 5;
   bool rest = false;
   std::string style;
+  std::string views;  // comma-separated; empty for all
 };
 
 class Console {
@@ -101,9 +103,13 @@ class Console {
     return true;
   }
 
-  std::vector<std::string> views() {
+  // The console's views in its order, or those of `only` (comma-separated) that it has.
+  std::vector<std::string> views(const std::string& only) {
     Result<std::string> json = gtk::run_script(
-        view_, "Array.from(document.querySelectorAll('.nav-i')).map(e => e.dataset.p).join(' ')",
+        view_,
+        "Array.from(document.querySelectorAll('.nav-i')).map(e => e.dataset.p)"
+        "  .filter(p => !" + js_string(only) + " || " + js_string(only) +
+            ".split(',').includes(p)).join(' ')",
         kScriptTimeout);
     std::vector<std::string> keys;
     if (!json) return keys;
@@ -187,6 +193,7 @@ void measure_switches(Console& console, const std::vector<std::string>& keys, in
 
 void measure_rest(Console& console, const std::vector<std::string>& keys) {
   std::printf("web processes at rest, 6-11 s after opening a view, %% of one core\n");
+  std::fflush(stdout);
   for (const std::string& key : keys) {
     console.go(key);
     gtk::spin_for(milliseconds(6000));
@@ -210,7 +217,7 @@ int run(const Options& options) {
 
   Console console(window->web_view());
   if (!console.open(options.style)) return 1;
-  const std::vector<std::string> keys = console.views();
+  const std::vector<std::string> keys = console.views(options.views);
   if (keys.empty()) {
     std::cerr << "the console shows no views\n";
     return 1;
@@ -231,8 +238,11 @@ int main(int argc, char** argv) {
       options.rest = true;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
       options.style = argv[++i];
+    } else if (std::strcmp(argv[i], "--views") == 0 && i + 1 < argc) {
+      options.views = argv[++i];
     } else {
-      std::cerr << "usage: tavix_view_switch_bench [--passes N] [--rest] [--style CSS]\n";
+      std::cerr << "usage: tavix_view_switch_bench [--passes N] [--rest] [--style CSS] "
+                   "[--views KEY,KEY...]\n";
       return 2;
     }
   }
