@@ -57,6 +57,10 @@ constexpr const char* kSettleScript =
 std::string js_string(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
+    if (c == '\n') {
+      quoted += "\\n";
+      continue;
+    }
     if (c == '\'' || c == '\\') quoted += '\\';
     quoted += c;
   }
