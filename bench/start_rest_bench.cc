@@ -5,11 +5,14 @@
 // Each round starts, one process after another in an order that turns each round:
 //   client   the client as main() runs it, on the landing page;
 //   console  the same, moving on to the console's workbench once the landing page has loaded;
-//   bare     a bare window: an ephemeral web context, a tiny page from a custom scheme.
+//   bare     a bare window: an ephemeral web context, a tiny page from a custom scheme;
+//   same     the same bare window showing the landing page's own stored bytes (and its style
+//            sheet), without the page server and its policy.
 // Every process is timed from the moment it is started: "load" is when its first page reports
 // "load finished"; "rest" is the CPU its web processes use from 6 to 11 s after the start, in
 // percent of one core; "rss" is the peak resident size of the process itself. The summary gives
-// medians and, for load and rss, the client's ratio to the bare window.
+// medians and, for load and rss, the client's ratio to the bare window; for load also to the
+// bare window showing the same page, which leaves the shell's own cost.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -31,10 +34,12 @@
 #include "child_process.h"
 #include "gtk/run_client.h"
 #include "virtual_display.h"
+#include "web_process_cpu.h"
 
 namespace {
 
 using namespace tavix;
+using bench::web_process_ticks;
 
 constexpr gint64 kRestFromUs = 6'000'000;
 constexpr gint64 kRestUntilUs = 11'000'000;
@@ -43,45 +48,6 @@ constexpr const char* kBarePage = "<!DOCTYPE html><title>bare</title><p>bare</p>
 gint64 monotonic_us() { return g_get_monotonic_time(); }
 
 // ---- in the measured process ----
-
-// CPU time (clock ticks) of every web process below this one, by process id.
-std::map<int, long> web_process_ticks() {
-  std::map<int, int> parent_of;
-  std::map<int, std::string> name_of;
-  std::map<int, long> ticks_of;
-  DIR* proc = opendir("/proc");
-  while (dirent* entry = proc ? readdir(proc) : nullptr) {
-    const int pid = std::atoi(entry->d_name);
-    if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t open = text.find('('), close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    name_of[pid] = text.substr(open + 1, close - open - 1);
-    std::istringstream fields(text.substr(close + 2));
-    std::string skip;
-    int parent = 0;
-    long user = 0, system = 0;
-    fields >> skip >> parent;  // state, ppid
-    for (int i = 0; i < 9; ++i) fields >> skip;
-    fields >> user >> system;
-    parent_of[pid] = parent;
-    ticks_of[pid] = user + system;
-  }
-  if (proc) closedir(proc);
-
-  std::map<int, long> web;
-  for (const auto& [pid, name] : name_of) {
-    if (name.rfind("WebKitWebProces", 0) != 0) continue;
-    for (int up = parent_of[pid]; up > 1; up = parent_of[up]) {
-      if (up == getpid()) {
-        web[pid] = ticks_of[pid];
-        break;
-      }
-    }
-  }
-  return web;
-}
 
 long peak_rss_kb() {
   std::ifstream status("/proc/self/status");
@@ -157,17 +123,37 @@ void serve_bare_page(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(page);
 }
 
-int run_bare(Probe& probe) {
+// Any stored file by its path, "bare://page/" being the landing page; no policy, no nonces.
+void serve_stored_bytes(WebKitURISchemeRequest* request, gpointer) {
+  std::string key = webkit_uri_scheme_request_get_path(request);
+  if (key == "/") key = "/index.html";
+  std::optional<std::string> bytes = builtin_assets().get(key);
+  if (!bytes) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, key.c_str());
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  const gssize length = static_cast<gssize>(bytes->size());
+  GInputStream* stream = g_memory_input_stream_new_from_data(
+      g_memdup2(bytes->data(), bytes->size()), length, g_free);
+  webkit_uri_scheme_request_finish(request, stream, length,
+                                   key.ends_with(".css") ? "text/css" : "text/html");
+  g_object_unref(stream);
+}
+
+int run_bare(Probe& probe, bool same_page) {
   if (!gtk_init_check(nullptr, nullptr)) return 1;
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
-  webkit_web_context_register_uri_scheme(context, "bare", serve_bare_page, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(
+      context, "bare", same_page ? serve_stored_bytes : serve_bare_page, nullptr, nullptr);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
   gtk_window_maximize(GTK_WINDOW(window));
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://page");
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://page/");
   watch_rest(WEBKIT_WEB_VIEW(view), probe);
   gtk_main();
   return report(probe);
@@ -214,7 +200,7 @@ int drive(int rounds) {
     std::cerr << display.error().message() << "\n";
     return 1;
   }
-  const std::vector<std::string> kinds = {"client", "console", "bare"};
+  const std::vector<std::string> kinds = {"client", "console", "bare", "same"};
   std::map<std::string, std::vector<Run>> runs;
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -240,10 +226,13 @@ int drive(int rounds) {
     }
     return Run{median(load), median(rest), median(rss)};
   };
-  const Run client = medians("client"), console = medians("console"), bare = medians("bare");
+  const Run client = medians("client"), console = medians("console"), bare = medians("bare"),
+            same = medians("same");
   std::printf("\nmedians of %d rounds\n", rounds);
   std::printf("  start -> landing load finished  client %7.1f ms  bare %7.1f ms  ratio %.2f\n",
               client.load_ms, bare.load_ms, client.load_ms / bare.load_ms);
+  std::printf("  the landing page's bytes, bare  %7.1f ms  client / it %.2f  it / bare %.2f\n",
+              same.load_ms, client.load_ms / same.load_ms, same.load_ms / bare.load_ms);
   std::printf("  web process at rest (6-11 s)    landing %5.1f %%  workbench %5.1f %%  bare %5.1f %%\n",
               client.rest_percent, console.rest_percent, bare.rest_percent);
   std::printf("  UI-process peak RSS             client %7.0f kB  bare %7.0f kB  ratio %.2f\n",
@@ -258,7 +247,7 @@ int main(int argc, char** argv) {
     Probe probe;
     probe.started_us = std::atoll(argv[3]);
     const std::string kind = argv[2];
-    if (kind == "bare") return run_bare(probe);
+    if (kind == "bare" || kind == "same") return run_bare(probe, kind == "same");
     if (kind == "console") probe.then_load = std::string(kAppOrigin) + "/client/dashboard.html";
     return run_probed_client(probe);
   }
