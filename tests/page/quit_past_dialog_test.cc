@@ -12,6 +12,7 @@
 #include "gtk/wait.h"
 #include "gtk/script_calls.h"
 #include "page_harness.h"
+#include "started_client.h"
 #include "x_desktop.h"
 
 namespace tavix::test {
@@ -34,28 +35,17 @@ GtkWindow* page_dialog() {
   return found;
 }
 
-class QuitPastPageDialogTest : public ::testing::Test {
+class QuitPastPageDialogTest : public StartedClientTest {
  protected:
   void SetUp() override {
-    auto created = gtk::GtkPlatform::create();
-    ASSERT_TRUE(created);
-    platform_ = std::move(created).value();
-    application_ =
-        std::make_unique<Application>(*platform_, make_config(), builtin_assets(), log_);
-    ASSERT_TRUE(application_->start());
-    window_ = platform_->window("main");
-    ASSERT_TRUE(window_);
+    StartedClientTest::SetUp();
+    if (HasFatalFailure()) return;
     view_ = window_->web_view();
     ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view_); },
                                 milliseconds(20000)));
     // A page script that prints again as soon as its print dialog is dismissed.
     gtk::evaluate_script(view_, "(function again() { print(); setTimeout(again, 0); })(); 0",
                          [](Result<std::string>) {});
-  }
-
-  void TearDown() override {
-    application_.reset();
-    platform_.reset();
   }
 
   // Plays the user's steps: waits for the print dialog, dismisses it with Escape, waits for the
@@ -117,10 +107,6 @@ class QuitPastPageDialogTest : public ::testing::Test {
     return player.next == steps.size();
   }
 
-  std::ostringstream log_;
-  std::unique_ptr<gtk::GtkPlatform> platform_;
-  std::unique_ptr<Application> application_;
-  gtk::AppWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
 };
 

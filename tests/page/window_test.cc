@@ -10,6 +10,7 @@
 #include "gtk/menu_bar.h"
 #include "gtk/wait.h"
 #include "page_harness.h"
+#include "started_client.h"
 #include "x_desktop.h"
 
 namespace tavix::test {
@@ -17,23 +18,12 @@ namespace {
 
 using gtk::milliseconds;
 
-class ClientWindowTest : public ::testing::Test {
+class ClientWindowTest : public StartedClientTest {
  protected:
   void SetUp() override {
-    auto created = gtk::GtkPlatform::create();
-    ASSERT_TRUE(created);
-    platform_ = std::move(created).value();
-    application_ =
-        std::make_unique<Application>(*platform_, make_config(), builtin_assets(), log_);
-    ASSERT_TRUE(application_->start());
-    window_ = platform_->window("main");
-    ASSERT_TRUE(window_);
+    StartedClientTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << "never maximised";
-  }
-
-  void TearDown() override {
-    application_.reset();
-    platform_.reset();
   }
 
   bool settle(const std::function<bool()>& done) {
@@ -63,11 +53,6 @@ class ClientWindowTest : public ::testing::Test {
            std::to_string(f.width) + "x" + std::to_string(f.height) + ", page " +
            std::to_string(view_size().width) + "x" + std::to_string(view_size().height);
   }
-
-  std::ostringstream log_;
-  std::unique_ptr<gtk::GtkPlatform> platform_;
-  std::unique_ptr<Application> application_;
-  gtk::AppWindow* window_ = nullptr;
 };
 
 TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
@@ -262,19 +247,21 @@ class MenuActionTest : public ::testing::Test {
     auto created = gtk::GtkPlatform::create();
     ASSERT_TRUE(created);
     platform_ = std::move(created).value();
-    server_ = std::make_unique<PageServer>(fixture_assets(), config_.security, log_);
+    application_ = std::make_unique<Application>(*platform_, config_, fixture_assets(), log_);
     platform_->install_menu(application_menu(config_.package, config_.packaging, "TAVIX"));
   }
 
   void TearDown() override {
     for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
+    application_.reset();
     platform_.reset();
   }
 
   // A window of `record` on the editing fixture, active; nullptr (and a failure) if it fails.
   gtk::AppWindow* open_window(const WindowConfig& record) {
-    WebContent content{[&](std::string_view url) { return server_->handle(url); }, {}, {}};
-    if (!platform_->create_window(record, content, "about:blank")) return nullptr;
+    if (!platform_->create_window(record, application_->web_content(), "about:blank")) {
+      return nullptr;
+    }
     gtk::AppWindow* window = platform_->window(record.label);
     EXPECT_TRUE(gtk::load_and_wait(window->web_view(), "app://localhost/editing.html",
                                    milliseconds(20000)));
@@ -319,7 +306,7 @@ class MenuActionTest : public ::testing::Test {
 
   Config config_ = make_config();
   std::ostringstream log_;
-  std::unique_ptr<PageServer> server_;
+  std::unique_ptr<Application> application_;
   std::unique_ptr<gtk::GtkPlatform> platform_;
 };
 

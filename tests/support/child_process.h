@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,5 +49,10 @@ class ChildProcess {
 // The client program of this build, started with `environment`; a client built with the
 // sanitizers runs under this process's settings for them.
 Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment);
+
+// Runs `argv` (argv[0] looked up in PATH), in `directory` unless it is empty, as a child that
+// dies with this process and writes nowhere. Descriptors without close-on-exec stay open in
+// the child, so that a server can write to one it was given.
+pid_t spawn_quietly(std::vector<std::string> argv, const std::filesystem::path& directory = {});
 
 }  // namespace tavix::test

@@ -13,27 +13,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "child_process.h"
 #include "polling.h"
 
 namespace tavix::test {
 namespace {
-
-// Runs `argv` as a child that dies with this process and writes nowhere. Descriptors without
-// close-on-exec stay open in the child.
-pid_t spawn_quietly(std::vector<std::string> argv) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  int null = open("/dev/null", O_RDWR);
-  dup2(null, STDIN_FILENO);
-  dup2(null, STDOUT_FILENO);
-  dup2(null, STDERR_FILENO);
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
 
 void stop(pid_t pid) {
   if (pid <= 0) return;

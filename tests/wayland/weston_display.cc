@@ -12,27 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
+
 namespace tavix::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs `argv` in `directory` as a child that dies with this process and writes nowhere.
-pid_t spawn_quietly(std::vector<std::string> argv, const fs::path& directory) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  int null = open("/dev/null", O_RDWR);
-  dup2(null, STDIN_FILENO);
-  dup2(null, STDOUT_FILENO);
-  dup2(null, STDERR_FILENO);
-  if (chdir(directory.c_str()) != 0) _exit(126);
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
 
 bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 

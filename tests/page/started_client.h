@@ -1,0 +1,27 @@
+// The client as the program builds and starts it, in the test process on the test display:
+// its platform, its application on the built-in pages, and its main window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "app/startup.h"
+#include "gtk/gtk_platform.h"
+
+namespace tavix::test {
+
+class StartedClientTest : public ::testing::Test {
+ protected:
+  // Starts the client; window_ is its main window.
+  void SetUp() override;
+  void TearDown() override;
+
+  std::ostringstream log_;
+  std::unique_ptr<gtk::GtkPlatform> platform_;
+  std::unique_ptr<Application> application_;
+  gtk::AppWindow* window_ = nullptr;
+};
+
+}  // namespace tavix::test
