@@ -95,6 +95,12 @@ gboolean NavigationGuard::on_context_menu(WebKitWebView*, WebKitContextMenu* men
       default: continue;
     }
     if (!outside(link)) continue;
+    // The engine's own label, in the user's language, where the item still carries one.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkAction* engine_action = webkit_context_menu_item_get_action(item);
+    const char* engine_label = engine_action ? gtk_action_get_label(engine_action) : nullptr;
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (engine_label && *engine_label) title = engine_label;
     const int position = g_list_index(webkit_context_menu_get_items(menu), item);
     webkit_context_menu_insert(menu, opening_item(title, link, on_activate, self), position);
     webkit_context_menu_remove(menu, item);
