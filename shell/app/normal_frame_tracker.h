@@ -28,6 +28,10 @@ class NormalFrameTracker {
   // is not zoomed from there.
   bool zoom_requested(Rect current);
   void unzoom_requested();
+  // Before asking the window manager for full screen: whether the window is maximised now is
+  // what leaving full screen comes back to, and no frame is recorded until the window manager
+  // has carried it out (some drop the maximised state first, in a report of its own).
+  void full_screen_requested();
 
   // The window took `frame`. `enlarged` when the window manager already holds it maximised or
   // full screen, which its state report may announce only later.
@@ -49,6 +53,8 @@ class NormalFrameTracker {
   // Maximising was asked for and not yet reported.
   bool zooming_ = false;
   bool maximized_before_full_screen_ = false;
+  // Full screen was asked for and not yet reported.
+  bool entering_full_screen_ = false;
   // Back from full screen, waiting for the window manager to maximise the window again: its
   // frames meanwhile are the full screen's or the maximised one's, never a normal one.
   bool awaiting_maximized_ = false;

@@ -169,6 +169,7 @@ void AppWindow::toggle_full_screen() {
   if (native_state(window_.get()) & GDK_WINDOW_STATE_FULLSCREEN) {
     gtk_window_unfullscreen(gtk_window());
   } else {
+    frames_.full_screen_requested();
     gtk_window_fullscreen(gtk_window());
   }
 }

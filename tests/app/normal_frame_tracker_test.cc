@@ -19,13 +19,14 @@ constexpr FrameState kFull{.full_screen = true};
 constexpr FrameState kZoomedAndFull{.maximized = true, .full_screen = true};
 
 struct Step {
-  enum Kind { kMove, kZoom, kUnzoom, kConfigure, kEnlargedConfigure, kState } kind;
+  enum Kind { kMove, kZoom, kUnzoom, kFullScreen, kConfigure, kEnlargedConfigure, kState } kind;
   Rect frame{};
   FrameState state{};
 };
 Step move(Point to) { return {Step::kMove, {to, {}}}; }
 Step zoom(Rect current) { return {Step::kZoom, current}; }
 Step unzoom() { return {Step::kUnzoom}; }
+Step full_screen() { return {Step::kFullScreen}; }
 Step configure(Rect frame) { return {Step::kConfigure, frame}; }
 Step enlarged(Rect frame) { return {Step::kEnlargedConfigure, frame}; }
 Step state(FrameState now) { return {Step::kState, {}, now}; }
@@ -73,6 +74,16 @@ TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
        {configure(kStart), zoom(kStart), state(kZoomed), state(kZoomedAndFull),
         configure(kScreen), state(kZoomed), configure(kMaximized), state(kNormal)},
        kStart, kStart},
+      // Asked for full screen, the window manager drops the maximised state in a report of its
+      // own, before it reports full screen.
+      {"full screen asked for, maximised state dropped first",
+       {configure(kStart), zoom(kStart), state(kZoomed), configure(kMaximized), full_screen(),
+        state(kNormal), configure(kScreen), state(kFull), configure(kScreen), state(kNormal),
+        configure(kMaximized), state(kZoomed), state(kNormal)},
+       kStart, kStart},
+      {"full screen asked for as a normal window and back",
+       {configure(kUsers), full_screen(), state(kFull), configure(kScreen), state(kNormal)},
+       kUsers, kUsers},
       {"full screen and back in one report",
        {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), configure(kScreen),
         state(kZoomed), state(kNormal)},
@@ -103,6 +114,7 @@ TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
         case Step::kMove: tracker.move_requested(step.frame.origin); break;
         case Step::kZoom: tracker.zoom_requested(step.frame); break;
         case Step::kUnzoom: tracker.unzoom_requested(); break;
+        case Step::kFullScreen: tracker.full_screen_requested(); break;
         case Step::kConfigure: tracker.configured(step.frame, false); break;
         case Step::kEnlargedConfigure: tracker.configured(step.frame, true); break;
         case Step::kState: restored = tracker.state_changed(step.state); break;
