@@ -49,9 +49,15 @@ Result<std::unique_ptr<DevHttpServer>> DevHttpServer::listen(std::filesystem::pa
 }
 
 int DevHttpServer::port() const {
-  GSList* uris = soup_server_get_uris(server_);
-  const int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  // From the listening socket itself: the server's own list of addresses leaks one each time.
+  GSList* listeners = soup_server_get_listeners(server_);
+  GSocketAddress* address =
+      listeners ? g_socket_get_local_address(G_SOCKET(listeners->data), nullptr) : nullptr;
+  g_slist_free(listeners);
+  const int port = G_IS_INET_SOCKET_ADDRESS(address)
+                       ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address))
+                       : 0;
+  if (address) g_object_unref(address);
   return port;
 }
 
