@@ -52,6 +52,12 @@ class SnapshotScaleTest : public ::testing::Test {
     std::vector<std::string> environment = {std::string("PATH=") + std::getenv("PATH"),
                                             "HOME=" + scratch_.string(),
                                             "GDK_SCALE=" + std::to_string(scale)};
+    // A snapshot command built with the sanitizers runs under this process's settings for them.
+    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_SLICE"}) {
+      if (const char* value = std::getenv(variable)) {
+        environment.push_back(std::string(variable) + "=" + value);
+      }
+    }
     std::vector<char*> args, env;
     for (std::string& arg : argv) args.push_back(arg.data());
     args.push_back(nullptr);
