@@ -1,15 +1,33 @@
 #include "app/normal_frame_tracker.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavix {
+namespace {
 
-void NormalFrameTracker::move_requested(Point origin) { requested_origin_ = origin; }
+// Enough for the maximised and the full-screen size of more than one screen.
+constexpr std::size_t kEnlargedSizesKept = 4;
+// A window manager that keeps enlarging the window after that is let be.
+constexpr int kRestoreAttempts = 5;
+
+}  // namespace
+
+void NormalFrameTracker::move_requested(Point origin) {
+  requested_origin_ = origin;
+  stop_restoring();
+}
+
+void NormalFrameTracker::stop_restoring() {
+  restoring_.reset();
+  restore_attempts_left_ = 0;
+}
 
 bool NormalFrameTracker::zoom_requested(Rect current) {
   if (state_.full_screen) return false;
   current.origin = requested_origin_.value_or(current.origin);
   normal_ = current;
+  stop_restoring();
   zooming_ = true;
   awaiting_maximized_ = false;
   entering_full_screen_ = false;
@@ -17,6 +35,7 @@ bool NormalFrameTracker::zoom_requested(Rect current) {
 }
 
 void NormalFrameTracker::unzoom_requested() {
+  stop_restoring();
   zooming_ = false;
   awaiting_maximized_ = false;
   entering_full_screen_ = false;
@@ -24,6 +43,7 @@ void NormalFrameTracker::unzoom_requested() {
 
 void NormalFrameTracker::full_screen_requested() {
   if (state_.full_screen) return;
+  stop_restoring();
   maximized_before_full_screen_ = state_.maximized || zooming_;
   entering_full_screen_ = true;
 }
@@ -33,12 +53,43 @@ bool NormalFrameTracker::records_configured_frames() const {
          !state_.full_screen;
 }
 
-void NormalFrameTracker::configured(Rect frame, bool enlarged) {
+bool NormalFrameTracker::enlarging() const {
+  return state_.maximized || state_.full_screen || entering_full_screen_ || awaiting_maximized_;
+}
+
+bool NormalFrameTracker::was_enlarged_to(Size size) const {
+  return std::find(enlarged_sizes_.begin(), enlarged_sizes_.end(), size) != enlarged_sizes_.end();
+}
+
+std::optional<Rect> NormalFrameTracker::configured(Rect frame, bool enlarged) {
   requested_origin_.reset();
+  if ((enlarged || enlarging()) && !was_enlarged_to(frame.size)) {
+    if (enlarged_sizes_.size() == kEnlargedSizesKept) enlarged_sizes_.erase(enlarged_sizes_.begin());
+    enlarged_sizes_.push_back(frame.size);
+  }
+  if (restoring_ && !enlarged && frame.size != restoring_->size && was_enlarged_to(frame.size) &&
+      restore_attempts_left_ > 0) {
+    // Some window managers apply an enlarged frame of their own after the one asked for.
+    --restore_attempts_left_;
+    return restoring_;
+  }
+  // Any other frame is the user's own, or one the window manager insists on.
+  if (restoring_ && frame != *restoring_) stop_restoring();
   if (records_configured_frames() && !enlarged) normal_ = frame;
+  return std::nullopt;
 }
 
 std::optional<Rect> NormalFrameTracker::state_changed(FrameState now) {
+  stop_restoring();
+  std::optional<Rect> back = frame_to_restore(now);
+  if (back) {
+    restoring_ = back;
+    restore_attempts_left_ = kRestoreAttempts;
+  }
+  return back;
+}
+
+std::optional<Rect> NormalFrameTracker::frame_to_restore(FrameState now) {
   const FrameState was = std::exchange(state_, now);
   if (now.full_screen) {
     // Some window managers drop the maximised state for full screen: nothing to restore.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/platform.h"
 
@@ -34,8 +35,10 @@ class NormalFrameTracker {
   void full_screen_requested();
 
   // The window took `frame`. `enlarged` when the window manager already holds it maximised or
-  // full screen, which its state report may announce only later.
-  void configured(Rect frame, bool enlarged);
+  // full screen, which its state report may announce only later. While the window goes back to
+  // its normal frame, a frame the window manager still gives it at a maximised or full-screen
+  // size is a late one: the answer is the frame to put the window back to again.
+  std::optional<Rect> configured(Rect frame, bool enlarged);
 
   // The window manager reported a new state. When the window has just been un-maximised (by
   // anyone) or has left full screen as a normal window, the frame it goes back to.
@@ -45,7 +48,11 @@ class NormalFrameTracker {
   bool full_screen() const { return state_.full_screen; }
 
  private:
+  std::optional<Rect> frame_to_restore(FrameState now);
   bool records_configured_frames() const;
+  bool enlarging() const;
+  bool was_enlarged_to(Size size) const;
+  void stop_restoring();
 
   FrameState state_;
   std::optional<Rect> normal_;
@@ -58,6 +65,12 @@ class NormalFrameTracker {
   // Back from full screen, waiting for the window manager to maximise the window again: its
   // frames meanwhile are the full screen's or the maximised one's, never a normal one.
   bool awaiting_maximized_ = false;
+  // The sizes the window had while maximised or full screen, the latest last.
+  std::vector<Size> enlarged_sizes_;
+  // Going back to this frame: set when a state report answers with it, kept while the window's
+  // frames are this one or late enlarged ones.
+  std::optional<Rect> restoring_;
+  int restore_attempts_left_ = 0;
 };
 
 }  // namespace tavix

@@ -184,7 +184,9 @@ void AppWindow::on_configured() {
   // A tiled window fills part of the screen: its frame is no normal one either.
   const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
                         enlarged_by_window_manager(window_.get());
-  frames_.configured(current_frame(gtk_window()), enlarged);
+  if (std::optional<Rect> back = frames_.configured(current_frame(gtk_window()), enlarged)) {
+    put_back(*back);
+  }
 }
 
 void AppWindow::on_state_changed(GdkWindowState now) {
@@ -195,11 +197,13 @@ void AppWindow::on_state_changed(GdkWindowState now) {
   if ((now & GDK_WINDOW_STATE_MAXIMIZED) && !config_.maximizable) {
     gtk_window_unmaximize(gtk_window());
   }
-  std::optional<Rect> back = frames_.state_changed(frame_state(now));
-  if (!back) return;
+  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) put_back(*back);
+}
+
+void AppWindow::put_back(Rect frame) {
   // Back to the frame the window had before, whatever the window manager chose.
-  gtk_window_move(gtk_window(), back->origin.x, back->origin.y);
-  gtk_window_resize(gtk_window(), back->size.width, back->size.height);
+  gtk_window_move(gtk_window(), frame.origin.x, frame.origin.y);
+  gtk_window_resize(gtk_window(), frame.size.width, frame.size.height);
 }
 
 void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {

@@ -70,6 +70,7 @@ class AppWindow final : public PlatformWindow {
   int add_menu_bar(GtkBox* box, const Menu& menu);
   void on_configured();
   void on_state_changed(GdkWindowState now);
+  void put_back(Rect frame);
 
   static void on_menu_item(GtkMenuItem* item, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);

@@ -37,6 +37,33 @@ std::string text(const std::optional<Rect>& frame) {
          std::to_string(frame->size.width) + "x" + std::to_string(frame->size.height);
 }
 
+struct Replay {
+  std::optional<Rect> restored;  // what the last state report asked the window to go back to
+  int put_backs = 0;             // configured frames answered with the frame to go back to
+  std::optional<Rect> normal;
+};
+
+Replay replay_steps(const std::vector<Step>& steps) {
+  NormalFrameTracker tracker;
+  Replay replay;
+  auto configured = [&](Rect frame, bool enlarged) {
+    if (tracker.configured(frame, enlarged)) ++replay.put_backs;
+  };
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::kMove: tracker.move_requested(step.frame.origin); break;
+      case Step::kZoom: tracker.zoom_requested(step.frame); break;
+      case Step::kUnzoom: tracker.unzoom_requested(); break;
+      case Step::kFullScreen: tracker.full_screen_requested(); break;
+      case Step::kConfigure: configured(step.frame, false); break;
+      case Step::kEnlargedConfigure: configured(step.frame, true); break;
+      case Step::kState: replay.restored = tracker.state_changed(step.state); break;
+    }
+  }
+  replay.normal = tracker.normal_frame();
+  return replay;
+}
+
 TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
   struct Case {
     const char* name;
@@ -107,21 +134,45 @@ TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
        std::nullopt, kUsers},
   };
   for (const Case& c : cases) {
-    NormalFrameTracker tracker;
-    std::optional<Rect> restored;
-    for (const Step& step : c.steps) {
-      switch (step.kind) {
-        case Step::kMove: tracker.move_requested(step.frame.origin); break;
-        case Step::kZoom: tracker.zoom_requested(step.frame); break;
-        case Step::kUnzoom: tracker.unzoom_requested(); break;
-        case Step::kFullScreen: tracker.full_screen_requested(); break;
-        case Step::kConfigure: tracker.configured(step.frame, false); break;
-        case Step::kEnlargedConfigure: tracker.configured(step.frame, true); break;
-        case Step::kState: restored = tracker.state_changed(step.state); break;
-      }
-    }
-    EXPECT_EQ(text(restored), text(c.restored)) << c.name;
-    EXPECT_EQ(text(tracker.normal_frame()), text(c.normal)) << c.name;
+    const Replay replay = replay_steps(c.steps);
+    EXPECT_EQ(text(replay.restored), text(c.restored)) << c.name;
+    EXPECT_EQ(text(replay.normal), text(c.normal)) << c.name;
+  }
+}
+
+// After un-maximising, the window manager may still apply a maximised or full-screen frame of
+// its own; the window is put back until it holds its normal frame, but never against the user.
+TEST(NormalFrameTracker, PutsTheWindowBackOverLateEnlargedFrames) {
+  const std::vector<Step> unmaximised_after_full_screen = {
+      configure(kStart), zoom(kStart),         state(kZoomed),    state(kFull),
+      configure(kScreen), state(kZoomed), configure(kMaximized), state(kNormal)};
+  auto then = [&](std::vector<Step> more) {
+    std::vector<Step> steps = unmaximised_after_full_screen;
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int put_backs;
+    std::optional<Rect> normal;
+  } cases[] = {
+      {"full-screen frame after the normal one", then({configure(kStart), configure(kScreen)}), 1,
+       kStart},
+      {"maximised frame before the normal one",
+       then({configure({kStart.origin, kMaximized.size}), configure(kStart)}), 1, kStart},
+      {"resized by the user", then({configure(kStart), configure(kUsers), configure(kScreen)}), 0,
+       kScreen},
+      {"a window manager that insists",
+       then({configure(kScreen), configure(kScreen), configure(kScreen), configure(kScreen),
+             configure(kScreen), configure(kScreen), configure(kScreen)}),
+       5, kScreen},
+      {"zoomed again", then({zoom(kStart), configure(kMaximized)}), 0, kStart},
+  };
+  for (const Case& c : cases) {
+    const Replay replay = replay_steps(c.steps);
+    EXPECT_EQ(replay.put_backs, c.put_backs) << c.name;
+    EXPECT_EQ(text(replay.normal), text(c.normal)) << c.name;
   }
 }
 

@@ -131,10 +131,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
 // The window manager drops the maximised state while the window is full screen and brings it
 // back afterwards; the frame to un-maximise to stays the one the window started with, whichever
 // way it is un-maximised.
-// Disabled until the race it shows is fixed: on a slow machine (under the sanitizers, about one
-// run in three) the window still un-maximises to the full screen's frame at 0,0. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(ClientWindowTest, DISABLED_FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
+TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
   const Point centred = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
   const std::function<void()> ways[] = {
       [&] { window_->unzoom(); },
