@@ -25,8 +25,8 @@ void NormalFrameTracker::stop_restoring() {
 
 bool NormalFrameTracker::zoom_requested(Rect current) {
   if (state_.full_screen) return false;
-  current.origin = requested_origin_.value_or(current.origin);
-  normal_ = current;
+  // While the window is still on its way back to its normal frame, that frame is the current one.
+  normal_ = restoring_.value_or(Rect{requested_origin_.value_or(current.origin), current.size});
   stop_restoring();
   zooming_ = true;
   awaiting_maximized_ = false;

@@ -24,8 +24,8 @@ class NormalFrameTracker {
   // meant to be until the next configure.
   void move_requested(Point origin);
 
-  // Before asking the window manager to maximise: `current` (or the move pending) becomes the
-  // frame to return to. False, and nothing kept, while the window is full screen: the window
+  // Before asking the window manager to maximise: `current` (or the move pending, or the normal
+  // frame the window is being put back to) becomes the frame to return to. False, and nothing kept, while the window is full screen: the window
   // is not zoomed from there.
   bool zoom_requested(Rect current);
   void unzoom_requested();

@@ -168,6 +168,8 @@ TEST(NormalFrameTracker, PutsTheWindowBackOverLateEnlargedFrames) {
              configure(kScreen), configure(kScreen), configure(kScreen)}),
        5, kScreen},
       {"zoomed again", then({zoom(kStart), configure(kMaximized)}), 0, kStart},
+      {"zoomed again before the normal frame came back",
+       then({zoom({kStart.origin, kMaximized.size}), configure(kMaximized)}), 0, kStart},
   };
   for (const Case& c : cases) {
     const Replay replay = replay_steps(c.steps);
