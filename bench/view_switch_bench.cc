@@ -5,7 +5,9 @@
 //
 // A switch is timed in the page, from go(view) at the start of a frame until two animation
 // frames later: the frame that paints the new view, and the next one, which can only begin once
-// that paint is done. "floor" is the same two frames without a switch. Every view is opened in
+// that paint is done. "floor" is the same two frames without a switch, and "blank" the same two
+// frames when the whole window is repainted with nothing on it (the page hidden): what any change
+// that covers the window costs, whatever the page draws. Every view is opened in
 // the console's order, N passes (default 5); each line gives the median and the worst pass, and
 // the median CPU time the web processes used for it (on a busy machine the steadier figure).
 // --rest then opens every view once more and gives the CPU its web processes use from 6 to 11 s
@@ -143,6 +145,15 @@ class Console {
     return sample;
   }
 
+  // The whole window repainted with nothing to draw; the page is shown again afterwards.
+  Sample blank_window() {
+    const Sample sample = two_frames("document.documentElement.style.visibility = 'hidden';");
+    (void)gtk::run_script(view_, "document.documentElement.style.visibility = ''; true",
+                          kScriptTimeout);
+    settle();
+    return sample;
+  }
+
   void go(const std::string& key) {
     (void)gtk::run_script(view_, "go(" + js_string(key) + "); true", kScriptTimeout);
   }
@@ -171,12 +182,13 @@ Figures figures_of(const std::vector<Sample>& samples) {
 
 void measure_switches(Console& console, const std::vector<std::string>& keys, int passes) {
   std::vector<std::vector<Sample>> samples(keys.size());
-  std::vector<Sample> idle;
+  std::vector<Sample> idle, blank;
   for (int pass = 0; pass < passes; ++pass) {
     for (size_t i = 0; i < keys.size(); ++i) {
       idle.push_back(console.two_frames(""));
       samples[i].push_back(console.switch_to(keys[i]));
     }
+    blank.push_back(console.blank_window());
   }
   const Figures floor = figures_of(idle);
   std::printf("view switch: go(view) until two frames later, %d passes; two frames at 60 Hz: "
@@ -191,6 +203,10 @@ void measure_switches(Console& console, const std::vector<std::string>& keys, in
   }
   std::printf("  %-10s %6.1f ms %6.1f ms %7s %7.1f ms\n", "floor", floor.median_ms,
               floor.worst_ms, "", floor.median_cpu_ms);
+  const Figures blank_window = figures_of(blank);
+  std::printf("  %-10s %6.1f ms %6.1f ms %7.2f %7.1f ms\n", "blank", blank_window.median_ms,
+              blank_window.worst_ms, blank_window.median_ms / floor.median_ms,
+              blank_window.median_cpu_ms);
   std::printf("  median over the views %.1f ms, worst view %.1f ms\n", median(medians),
               *std::max_element(medians.begin(), medians.end()));
 }
