@@ -2,12 +2,12 @@
 // page test program runs once more under it (CTest's page_tests_scale_2); these tests hold in
 // either run.
 #include <gmock/gmock.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "child_process.h"
 #include "page_harness.h"
 #include "picture.h"
 
@@ -48,28 +48,18 @@ class SnapshotScaleTest : public ::testing::Test {
 
   Picture snapshot(int scale) {
     const fs::path out = scratch_ / ("scale-" + std::to_string(scale) + ".png");
-    std::vector<std::string> argv = {TAVIX_SNAPSHOT_PATH, "", "1440", "900", out.string()};
-    std::vector<std::string> environment = {std::string("PATH=") + std::getenv("PATH"),
-                                            "HOME=" + scratch_.string(),
-                                            "GDK_SCALE=" + std::to_string(scale)};
-    // A snapshot command built with the sanitizers runs under this process's settings for them.
-    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_SLICE"}) {
-      if (const char* value = std::getenv(variable)) {
-        environment.push_back(std::string(variable) + "=" + value);
-      }
-    }
-    std::vector<char*> args, env;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    for (std::string& entry : environment) env.push_back(entry.data());
-    env.push_back(nullptr);
-    pid_t pid = -1;
-    int status = -1;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) {
+    Result<std::unique_ptr<ChildProcess>> child = ChildProcess::start(
+        {TAVIX_SNAPSHOT_PATH, "", "1440", "900", out.string()},
+        with_sanitizer_settings({std::string("PATH=") + std::getenv("PATH"),
+                                 "HOME=" + scratch_.string(),
+                                 "GDK_SCALE=" + std::to_string(scale)}));
+    if (!child) {
+      ADD_FAILURE() << child.error().message();
       return Picture();
     }
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "at scale " << scale;
+    const int status = child.value()->wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "at scale " << scale << ": " << child.value()->standard_error();
     return read_picture(out);
   }
 

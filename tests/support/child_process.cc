@@ -87,7 +87,7 @@ int ChildProcess::stop(int signal) {
 std::string ChildProcess::standard_output() const { return read_file(folder_.path() / "stdout"); }
 std::string ChildProcess::standard_error() const { return read_file(folder_.path() / "stderr"); }
 
-Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment) {
+std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment) {
   for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_SLICE"}) {
     const std::string prefix = std::string(variable) + "=";
     bool given = false;
@@ -96,7 +96,11 @@ Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> envi
       environment.push_back(prefix + value);
     }
   }
-  return ChildProcess::start({TAVIX_CLIENT_PATH}, std::move(environment));
+  return environment;
+}
+
+Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment) {
+  return ChildProcess::start({TAVIX_CLIENT_PATH}, with_sanitizer_settings(std::move(environment)));
 }
 
 }  // namespace tavix::test

@@ -46,8 +46,11 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-// The client program of this build, started with `environment`; a client built with the
-// sanitizers runs under this process's settings for them.
+// `environment` with this process's settings for the sanitizers added where it gives none, so
+// that a program built with them runs under the same settings as the test that starts it.
+std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment);
+
+// The client program of this build, started with `environment` and the sanitizer settings.
 Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment);
 
 // Runs `argv` (argv[0] looked up in PATH), in `directory` unless it is empty, as a child that
