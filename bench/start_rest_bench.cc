@@ -7,12 +7,15 @@
 //   console  the same, moving on to the console's workbench once the landing page has loaded;
 //   bare     a bare window: an ephemeral web context, a tiny page from a custom scheme;
 //   same     the same bare window showing the landing page's own stored bytes (and its style
-//            sheet), without the page server and its policy.
+//            sheet), without the page server and its policy;
+//   same-cpu `same`, painting on the CPU without compositing, as the client does where the
+//            display offers no hardware GL.
 // Every process is timed from the moment it is started: "load" is when its first page reports
 // "load finished"; "rest" is the CPU its web processes use from 6 to 11 s after the start, in
 // percent of one core; "rss" is the peak resident size of the process itself. The summary gives
 // medians and, for load and rss, the client's ratio to the bare window; for load also to the
-// bare window showing the same page, which leaves the shell's own cost.
+// bare window showing the same page, which leaves the shell's own cost, and to that window
+// painting as the client paints, which leaves the painting mode out as well.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -142,7 +145,7 @@ void serve_stored_bytes(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
-int run_bare(Probe& probe, bool same_page) {
+int run_bare(Probe& probe, bool same_page, bool on_the_cpu) {
   if (!gtk_init_check(nullptr, nullptr)) return 1;
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
   webkit_web_context_register_uri_scheme(
@@ -150,6 +153,11 @@ int run_bare(Probe& probe, bool same_page) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  if (on_the_cpu) {
+    webkit_settings_set_hardware_acceleration_policy(
+        webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+        WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
   gtk_window_maximize(GTK_WINDOW(window));
@@ -200,7 +208,7 @@ int drive(int rounds) {
     std::cerr << display.error().message() << "\n";
     return 1;
   }
-  const std::vector<std::string> kinds = {"client", "console", "bare", "same"};
+  const std::vector<std::string> kinds = {"client", "console", "bare", "same", "same-cpu"};
   std::map<std::string, std::vector<Run>> runs;
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -227,12 +235,14 @@ int drive(int rounds) {
     return Run{median(load), median(rest), median(rss)};
   };
   const Run client = medians("client"), console = medians("console"), bare = medians("bare"),
-            same = medians("same");
+            same = medians("same"), same_cpu = medians("same-cpu");
   std::printf("\nmedians of %d rounds\n", rounds);
   std::printf("  start -> landing load finished  client %7.1f ms  bare %7.1f ms  ratio %.2f\n",
               client.load_ms, bare.load_ms, client.load_ms / bare.load_ms);
   std::printf("  the landing page's bytes, bare  %7.1f ms  client / it %.2f  it / bare %.2f\n",
               same.load_ms, client.load_ms / same.load_ms, same.load_ms / bare.load_ms);
+  std::printf("  the same, painted on the CPU    %7.1f ms  client / it %.2f\n", same_cpu.load_ms,
+              client.load_ms / same_cpu.load_ms);
   std::printf("  web process at rest (6-11 s)    landing %5.1f %%  workbench %5.1f %%  bare %5.1f %%\n",
               client.rest_percent, console.rest_percent, bare.rest_percent);
   std::printf("  UI-process peak RSS             client %7.0f kB  bare %7.0f kB  ratio %.2f\n",
@@ -247,7 +257,9 @@ int main(int argc, char** argv) {
     Probe probe;
     probe.started_us = std::atoll(argv[3]);
     const std::string kind = argv[2];
-    if (kind == "bare" || kind == "same") return run_bare(probe, kind == "same");
+    if (kind == "bare" || kind.starts_with("same")) {
+      return run_bare(probe, kind != "bare", kind == "same-cpu");
+    }
     if (kind == "console") probe.then_load = std::string(kAppOrigin) + "/client/dashboard.html";
     return run_probed_client(probe);
   }
