@@ -2,7 +2,8 @@
 // BrotliDecoderDecompress of the same stored bytes into a buffer that is already there. Every
 // response decompresses its file again and stamps fresh nonces, so the floor is what a request
 // cannot avoid. Each iteration runs both, in alternating order, so a busy machine slows both
-// alike; read the "ratio" column (median handle() time over median decode time).
+// alike; read the "ratio" column (median handle() time over median decode time). The allocator
+// is set up as the client sets it up.
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_reuse.h"
 #include "core/page_server.h"
 
 namespace {
@@ -73,6 +75,7 @@ void HandleAgainstDecode(benchmark::State& state, const tavix::AssetEntry& entry
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavix::reuse_freed_memory();
   for (const tavix::AssetEntry& entry : tavix::builtin_assets().entries()) {
     benchmark::RegisterBenchmark(("handle" + std::string(entry.key)).c_str(),
                                  HandleAgainstDecode, entry);

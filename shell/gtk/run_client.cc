@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "core/memory_reuse.h"
 #include "gtk/application_identity.h"
 
 namespace tavix::gtk {
 
 Result<int> with_client(const ClientBody& body) {
+  reuse_freed_memory();
   Config config = make_config();
   identify_application(config.package, config.packaging.bundle_identifier);
   Result<std::unique_ptr<GtkPlatform>> platform = GtkPlatform::create();
