@@ -182,9 +182,15 @@ TEST_F(HarnessTest, DownloadIsRefusedAndWritesNoFile) {
   click("#package");
   ASSERT_TRUE(wait_until([&] { return !refused_downloads().empty(); }));
   EXPECT_THAT(refused_downloads(), ElementsAre("app://localhost/downloads/TAVIX-3.3.0.dmg"));
+  // The toolkit's settings store is no download: a print dialog an earlier test opened may
+  // write it at any time.
+  const std::filesystem::path settings_store = std::filesystem::path(std::getenv("HOME")) /
+                                               ".cache" / "dconf";
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("HOME"))) {
-    if (entry.is_regular_file()) written.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().parent_path() != settings_store) {
+      written.push_back(entry.path());
+    }
   }
   EXPECT_THAT(written, IsEmpty());
   EXPECT_EQ(current_url(), "app://localhost/links.html");

@@ -103,13 +103,16 @@ class PageDialogTest : public PageTest {
     g_list_free(toplevels);
     return found;
   }
-  // The dialog on the page's window, once it is shown and has the keyboard.
+  // The dialog on the page's window, once it is shown and has the keyboard; on a busy machine
+  // the key press, the page's handler and the window manager take a while.
   GtkWindow* dialog() {
     GtkWindow* found = nullptr;
-    wait_until([&] {
-      found = open_dialog();
-      return found && is_active_window(found);
-    });
+    wait_until(
+        [&] {
+          found = open_dialog();
+          return found && is_active_window(found);
+        },
+        milliseconds(15000));
     return found;
   }
 
