@@ -70,8 +70,11 @@ void WebProcessRecovery::on_terminated(WebKitWebView* view,
   }
 }
 
-void WebProcessRecovery::on_response(GtkInfoBar*, gint, gpointer self) {
-  static_cast<WebProcessRecovery*>(self)->load_again();
+void WebProcessRecovery::on_response(GtkInfoBar*, gint, gpointer data) {
+  auto* self = static_cast<WebProcessRecovery*>(data);
+  self->load_again();
+  // The button had the keyboard and is hidden now: the page shown again takes it back.
+  if (self->view_) gtk_widget_grab_focus(GTK_WIDGET(self->view_));
 }
 
 }  // namespace tavix::gtk

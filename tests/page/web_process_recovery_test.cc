@@ -100,6 +100,8 @@ TEST_F(WebProcessRecoveryTest, ReloadsOnceThenOffersToTryAgain) {
   click_on_screen(origin_x + x, origin_y + y);
   ASSERT_TRUE(shows_the_page_again());
   EXPECT_FALSE(gtk_widget_get_visible(bar));
+  EXPECT_TRUE(gtk_widget_has_focus(GTK_WIDGET(web_view())))
+      << "the keyboard stays on the hidden bar";
 }
 
 }  // namespace
