@@ -48,14 +48,11 @@ void NormalFrameTracker::full_screen_requested() {
   entering_full_screen_ = true;
 }
 
-bool NormalFrameTracker::records_configured_frames() const {
-  return !zooming_ && !awaiting_maximized_ && !entering_full_screen_ && !state_.maximized &&
-         !state_.full_screen;
-}
-
 bool NormalFrameTracker::enlarging() const {
   return state_.maximized || state_.full_screen || entering_full_screen_ || awaiting_maximized_;
 }
+
+bool NormalFrameTracker::records_configured_frames() const { return !zooming_ && !enlarging(); }
 
 bool NormalFrameTracker::was_enlarged_to(Size size) const {
   return std::find(enlarged_sizes_.begin(), enlarged_sizes_.end(), size) != enlarged_sizes_.end();
@@ -64,7 +61,9 @@ bool NormalFrameTracker::was_enlarged_to(Size size) const {
 std::optional<Rect> NormalFrameTracker::configured(Rect frame, bool enlarged) {
   requested_origin_.reset();
   if ((enlarged || enlarging()) && !was_enlarged_to(frame.size)) {
-    if (enlarged_sizes_.size() == kEnlargedSizesKept) enlarged_sizes_.erase(enlarged_sizes_.begin());
+    if (enlarged_sizes_.size() == kEnlargedSizesKept) {
+      enlarged_sizes_.erase(enlarged_sizes_.begin());
+    }
     enlarged_sizes_.push_back(frame.size);
   }
   if (restoring_ && !enlarged && frame.size != restoring_->size && was_enlarged_to(frame.size) &&

@@ -25,8 +25,8 @@ class NormalFrameTracker {
   void move_requested(Point origin);
 
   // Before asking the window manager to maximise: `current` (or the move pending, or the normal
-  // frame the window is being put back to) becomes the frame to return to. False, and nothing kept, while the window is full screen: the window
-  // is not zoomed from there.
+  // frame the window is being put back to) becomes the frame to return to. False, and nothing
+  // kept, while the window is full screen: the window is not zoomed from there.
   bool zoom_requested(Rect current);
   void unzoom_requested();
   // Before asking the window manager for full screen: whether the window is maximised now is
@@ -49,8 +49,8 @@ class NormalFrameTracker {
 
  private:
   std::optional<Rect> frame_to_restore(FrameState now);
-  bool records_configured_frames() const;
   bool enlarging() const;
+  bool records_configured_frames() const;
   bool was_enlarged_to(Size size) const;
   void stop_restoring();
 

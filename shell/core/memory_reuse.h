@@ -5,7 +5,7 @@
 
 namespace tavix {
 
-// Has the C library's allocator keep up to a few megabytes it freed for reuse, rather than
+// Has the C library's allocator keep up to a megabyte it freed for reuse, rather than
 // unmapping or trimming them at once. Call once at start; where the allocator offers no such
 // setting it does nothing.
 void reuse_freed_memory();

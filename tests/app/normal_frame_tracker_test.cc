@@ -144,7 +144,7 @@ TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
 // its own; the window is put back until it holds its normal frame, but never against the user.
 TEST(NormalFrameTracker, PutsTheWindowBackOverLateEnlargedFrames) {
   const std::vector<Step> unmaximised_after_full_screen = {
-      configure(kStart), zoom(kStart),         state(kZoomed),    state(kFull),
+      configure(kStart),  zoom(kStart),   state(kZoomed),        state(kFull),
       configure(kScreen), state(kZoomed), configure(kMaximized), state(kNormal)};
   auto then = [&](std::vector<Step> more) {
     std::vector<Step> steps = unmaximised_after_full_screen;
