@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "test_screen.h"
 #include "weston_display.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     unsetenv(variable);
   }
 
-  auto display = tavix::test::WestonDisplay::start({2560, 1600});
+  auto display = tavix::test::WestonDisplay::start(tavix::test::kTestScreen);
   if (!display) {
     std::cerr << "wayland tests: " << display.error().message() << "\n";
     return 1;

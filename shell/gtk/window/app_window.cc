@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/page_protocol.h"
 #include "gtk/menu/menu_actions.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
@@ -83,7 +84,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
       web_view(), user_activation_, [this](const std::string& address) {
         if (content_.message_handler()) {
           (void)content_.message_handler()(
-              {config_.label, std::string(kAppOrigin), "shell.open", address});
+              {config_.label, std::string(kAppOrigin), std::string(kOpenCommand), address});
         }
       });
   web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
