@@ -2,8 +2,10 @@
 
 #include <iostream>
 
+#include "core/identity.h"
 #include "core/memory_reuse.h"
 #include "gtk/application_identity.h"
+#include "gtk/session_instance.h"
 
 namespace tavix::gtk {
 
@@ -18,10 +20,14 @@ Result<int> with_client(const ClientBody& body) {
 }
 
 int run_client(const std::function<void(GtkPlatform& platform)>& on_started) {
+  std::unique_ptr<SessionInstance> instance = SessionInstance::claim(identity::kBundleIdentifier);
+  if (instance->forwarded()) return 0;
   Result<int> status = with_client([&](GtkPlatform& platform, Application& application) {
     if (Status started = application.start(); !started) return Result<int>(started.error());
+    instance->present_on_request(platform);
     if (on_started) on_started(platform);
     application.run();
+    instance.reset();  // the next start is a client of its own, while this one still tears down
     return Result<int>(0);
   });
   if (!status) fail_start_up(status.error(), std::cerr);

@@ -17,9 +17,11 @@ namespace tavix::gtk {
 using ClientBody = std::function<Result<int>(GtkPlatform& platform, Application& application)>;
 Result<int> with_client(const ClientBody& body);
 
-// The client as main() runs it: built, started (windows, start-up hook), then its event loop
-// until the last window closes. `on_started` sees it between start and loop. A start-up error
-// ends the process with the start-up message (fail_start_up).
+// The client as main() runs it: the one client of the user's session (when another runs, that
+// one is asked to present its window and this returns 0 at once), built, started (windows,
+// start-up hook), then its event loop until the last window closes. `on_started` sees it
+// between start and loop. A start-up error ends the process with the start-up message
+// (fail_start_up).
 int run_client(const std::function<void(GtkPlatform& platform)>& on_started = {});
 
 // A further window of the main window's kind for looking at pages at a chosen size: `size` of
