@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/page_bridge.h"
-#include "gtk/menu_bar.h"
-#include "gtk/wait.h"
+#include "gtk/menu/menu_bar.h"
+#include "drive/wait.h"
 #include "started_client.h"
 #include "x_desktop.h"
 
