@@ -134,7 +134,7 @@ TEST_F(PageZoomTest, KeysStepTheZoomFromAFieldWhereTheSameKeysAloneAreTyped) {
 }
 
 TEST_F(PageZoomTest, MenuItemsZoomAndTheZoomStaysFromPageToPage) {
-  ASSERT_TRUE(wait([&] { return run("document.readyState") == "\"complete\""; }));
+  go("index.html");
   choose(MenuAction::kZoomIn);
   choose(MenuAction::kZoomIn);
   EXPECT_TRUE(at(125)) << "landing page: " << described();
