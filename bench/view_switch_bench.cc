@@ -1,7 +1,8 @@
 // How long the console takes to show another view, in the client as main() builds it (maximised
 // on a private 1920×1080 X server), beside the two-frame floor measured in the same run.
 //
-//   tavix_view_switch_bench [--passes N] [--rest] [--style CSS] [--views KEY,KEY...]
+//   tavix_view_switch_bench [--passes N] [--rest] [--reduced-motion] [--style CSS]
+//                           [--views KEY,KEY...]
 //
 // A switch is timed in the page, from go(view) at the start of a frame until two animation
 // frames later: the frame that paints the new view, and the next one, which can only begin once
@@ -13,7 +14,8 @@
 // --rest then opens every view once more and gives the CPU its web processes use from 6 to 11 s
 // after, in percent of one core. --style adds a style sheet to the console first, to find out
 // what a page's paint time is spent on (for instance "*{box-shadow:none!important}"); --views
-// measures only the views named.
+// measures only the views named. --reduced-motion runs it all as on a desktop that asks for
+// less animation (GTK's gtk-enable-animations off).
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -71,6 +73,7 @@ struct Sample {
 struct Options {
   int passes = 5;
   bool rest = false;
+  bool reduced_motion = false;
   std::string style;
   std::string views;  // comma-separated; empty for all
 };
@@ -219,6 +222,10 @@ int run(const Options& options) {
     std::cerr << client.error().message() << "\n";
     return 1;
   }
+  if (options.reduced_motion) {
+    // Set after start: the pages follow the setting whenever the desktop changes it.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+  }
   gtk::AppWindow* window = client.value()->main_window();
   gtk::spin_until([&] { return window->is_zoomed(); }, milliseconds(10000));
 
@@ -243,13 +250,15 @@ int main(int argc, char** argv) {
       options.passes = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--rest") == 0) {
       options.rest = true;
+    } else if (std::strcmp(argv[i], "--reduced-motion") == 0) {
+      options.reduced_motion = true;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
       options.style = argv[++i];
     } else if (std::strcmp(argv[i], "--views") == 0 && i + 1 < argc) {
       options.views = argv[++i];
     } else {
-      std::cerr << "usage: tavix_view_switch_bench [--passes N] [--rest] [--style CSS] "
-                   "[--views KEY,KEY...]\n";
+      std::cerr << "usage: tavix_view_switch_bench [--passes N] [--rest] [--reduced-motion] "
+                   "[--style CSS] [--views KEY,KEY...]\n";
       return 2;
     }
   }

@@ -25,6 +25,9 @@ enum class MenuAction {
   kCopy,
   kPaste,
   kSelectAll,
+  kZoomIn,
+  kZoomOut,
+  kActualSize,
   kToggleFullScreen,
   kMinimize,
   kZoom,
@@ -63,7 +66,8 @@ struct Menu {
   AboutInfo about;
 };
 
-// The standard menu bar: application menu, File, Edit, View, Window. The application menu and
+// The standard menu bar: application menu, File, Edit, View, Window. The View menu's zoom items
+// change the page zoom; the Window menu's Zoom maximises the window. The application menu and
 // its About item carry the product name; Hide and Quit carry the display name.
 Menu application_menu(const PackageInfo& package, const Packaging& packaging,
                       const std::string& display_name);

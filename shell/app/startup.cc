@@ -4,6 +4,7 @@
 
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
+#include "app/reduced_motion.h"
 #include "app/window_placement.h"
 
 namespace tavix {
@@ -21,7 +22,7 @@ WebContent Application::web_content() const {
       [this](std::string_view url) { return server_.handle(url); },
       {std::string(shell_page_script()), std::string(keyboard_access_script())},
       [this](const PageMessage& message) { return bridge_.handle(message); },
-      {std::string(focus_ring_style_sheet())},
+      {std::string(focus_ring_style_sheet()), std::string(reduced_motion_style_sheet())},
   };
   content.document_start_scripts.insert(content.document_start_scripts.end(),
                                         extra_scripts_.begin(), extra_scripts_.end());

@@ -28,6 +28,9 @@ TEST(ApplicationMenu, HasTheStandardItemsAndShortcuts) {
                                       "Quit TAVIX智能获客系统"}));
   EXPECT_EQ(titles(menu.submenus[2]),
             (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"}));
+  EXPECT_EQ(titles(menu.submenus[3]),
+            (std::vector<std::string>{"Zoom In", "Zoom Out", "Actual Size", "-",
+                                      "Toggle Full Screen"}));
   EXPECT_EQ(titles(menu.submenus[4]),
             (std::vector<std::string>{"Minimize", "Zoom", "-", "Close Window"}));
 
@@ -40,7 +43,10 @@ TEST(ApplicationMenu, HasTheStandardItemsAndShortcuts) {
       {1, 0, {'W', Shortcut::kCommand}},
       {2, 1, {'Z', Shortcut::kCommand | Shortcut::kShift}},
       {2, 4, {'C', Shortcut::kCommand}},
-      {3, 0, {'F', Shortcut::kCommand | Shortcut::kControl}},
+      {3, 0, {'+', Shortcut::kCommand}},
+      {3, 1, {'-', Shortcut::kCommand}},
+      {3, 2, {'0', Shortcut::kCommand}},
+      {3, 4, {'F', Shortcut::kCommand | Shortcut::kControl}},
       {4, 1, {}},
   };
   for (const Case& c : cases) {
@@ -61,7 +67,9 @@ TEST(WithoutActions, DropsItemsAndTheSeparatorsTheyLeaveBehind) {
 }
 
 TEST(WithoutActions, DropsASubmenuLeftEmptyAndSeparatorsAtEitherEnd) {
-  Menu menu = without_actions(product_menu(), {MenuAction::kToggleFullScreen,
+  Menu menu = without_actions(product_menu(), {MenuAction::kZoomIn, MenuAction::kZoomOut,
+                                               MenuAction::kActualSize,
+                                               MenuAction::kToggleFullScreen,
                                                MenuAction::kMinimize, MenuAction::kZoom,
                                                MenuAction::kAbout});
   ASSERT_EQ(menu.submenus.size(), 4u);

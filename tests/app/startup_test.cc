@@ -7,6 +7,7 @@
 
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
+#include "app/reduced_motion.h"
 #include "app/window_placement.h"
 #include "core/identity.h"
 #include "fake_platform.h"
@@ -49,7 +50,8 @@ TEST_F(StartupTest, GivesTheWebViewThePageServerTheShellScriptAndTheBridge) {
   const WebContent& content = *platform_.content;
   EXPECT_THAT(content.document_start_scripts,
               ElementsAre(std::string(shell_page_script()), std::string(keyboard_access_script())));
-  EXPECT_THAT(content.style_sheets, ElementsAre(std::string(focus_ring_style_sheet())));
+  EXPECT_THAT(content.style_sheets, ElementsAre(std::string(focus_ring_style_sheet()),
+                                                std::string(reduced_motion_style_sheet())));
   // An empty store has not even the landing page: the server's 404.
   EXPECT_FALSE(content.scheme_handler("app://localhost"));
   Result<std::string> name = content.message_handler({"main", "app://localhost", "app.name", ""});

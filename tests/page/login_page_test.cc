@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page_harness.h"
+#include "x_desktop.h"
 
 namespace tavix::test {
 namespace {
@@ -186,6 +187,42 @@ TEST_F(LoginPageTest, BothWaysInOpenTheConsoleOnTheWorkbenchWhateverTheFields) {
     EXPECT_TRUE(eval<bool>("document.getElementById('p-home').classList.contains('on')"))
         << c.what;
   }
+}
+
+// Enter in a field does what its part's main button does, with a real key press.
+TEST_F(LoginPageTest, EnterInAFieldSignsInOrMovesTheRegistrationOn) {
+  load("client/login.html");
+  click("#lgCode");
+  test::press_keys("Return");  // the page it is pressed on goes: nothing waits for its release
+  ASSERT_TRUE(reached_console()) << "Enter in 验证码";
+  EXPECT_EQ(current_url(), kConsole);
+
+  load("client/login.html");
+  click(kRegTabOfLogin);
+  click(kToStep2);
+  click("#rgCredit");
+  press_keys("Return");
+  EXPECT_EQ(form(), "paneReg 注册 | ✓/done ✓/done 3/on | rg3");
+  EXPECT_EQ(current_url(), kLogin);
+}
+
+// A screen reader names each field by the label shown above it: the label's text less what it
+// hides from assistive technology (the red asterisk), never the placeholder.
+TEST_F(LoginPageTest, FieldsAreNamedByTheirVisibleLabels) {
+  load("client/login.html");
+  EXPECT_EQ(eval(R"JS(
+      [...document.querySelectorAll('input.input, select')].map(function (field) {
+        function spoken(node) {
+          if (node.nodeType === Node.TEXT_NODE) return node.textContent;
+          if (node.getAttribute('aria-hidden') === 'true') return '';
+          return [...node.childNodes].map(spoken).join('');
+        }
+        var labels = [...field.labels];
+        return field.id + '=' + (labels.length === 1 ? spoken(labels[0]).trim() : labels.length);
+      }).join(' | '))JS"),
+            "lgAcc=账号 | lgCode=验证码 | lgPwd=登录密码 | rgCity=经营城市 | rgCompany=企业名称 | "
+            "rgPhone=联系人手机 | rgPwd=设置密码 | rgReferrer=推荐人（选填） | "
+            "rgCredit=统一社会信用代码");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/page_bridge.h"
+#include "gtk/gobject_ptr.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -25,6 +26,41 @@ class OutsideAddressesTest : public FixturePageTest {
                       "} catch (e) {"
                       "  return 'refused: ' + (e && e.message || e);"
                       "}");
+  }
+
+  // What the context menu of the link with id `link` offers, as the keyboard's menu key brings
+  // it up: the engine's actions, and the shell's own items (taken by the test, which shows no
+  // menu, so as to choose an item itself).
+  struct Offered {
+    std::vector<WebKitContextMenuAction> actions;
+    std::vector<gtk::GObjectPtr<GAction>> openers;
+  };
+  Offered context_menu_of(std::string_view link) {
+    Offered offered;
+    // Runs after the shell's own handler.
+    gulong watch = g_signal_connect(
+        web_view(), "context-menu",
+        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                       gpointer data) {
+          auto* seen = static_cast<Offered*>(data);
+          for (GList* item = webkit_context_menu_get_items(menu); item; item = item->next) {
+            auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
+            const WebKitContextMenuAction stock =
+                webkit_context_menu_item_get_stock_action(entry);
+            seen->actions.push_back(stock);
+            GAction* action = webkit_context_menu_item_get_gaction(entry);
+            if (stock == WEBKIT_CONTEXT_MENU_ACTION_CUSTOM && action) {
+              seen->openers.push_back(gtk::GObjectPtr<GAction>::share(action));
+            }
+          }
+          return TRUE;
+        }),
+        &offered);
+    eval("document.getElementById(" + json_string(link) + ").focus()");
+    press_keys("<Shift>F10");
+    EXPECT_TRUE(wait_until([&] { return !offered.actions.empty(); }));
+    g_signal_handler_disconnect(web_view(), watch);
+    return offered;
   }
 
   // The page is still the one loaded, not a fresh copy of it.
@@ -110,32 +146,7 @@ TEST_F(OutsideAddressesTest, MessagesAreReadWhole) {
 TEST_F(OutsideAddressesTest, ContextMenuOpensOutsideLinksOutsideAndDownloadsNothing) {
   load("links.html");
   eval("window.stayed = true");
-  struct Offered {
-    std::vector<WebKitContextMenuAction> actions;
-    std::vector<GAction*> openers;
-  } offered;
-  // Runs after the shell's own handler; shows no menu, so that the test chooses the item.
-  gulong watch = g_signal_connect(
-      web_view(), "context-menu",
-      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                     gpointer data) {
-        auto* seen = static_cast<Offered*>(data);
-        for (GList* item = webkit_context_menu_get_items(menu); item; item = item->next) {
-          auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
-          const WebKitContextMenuAction stock = webkit_context_menu_item_get_stock_action(entry);
-          seen->actions.push_back(stock);
-          GAction* action = webkit_context_menu_item_get_gaction(entry);
-          if (stock == WEBKIT_CONTEXT_MENU_ACTION_CUSTOM && action) {
-            seen->openers.push_back(G_ACTION(g_object_ref(action)));
-          }
-        }
-        return TRUE;
-      }),
-      &offered);
-  eval("document.getElementById('filing').focus()");
-  press_keys("<Shift>F10");
-  ASSERT_TRUE(wait_until([&] { return !offered.actions.empty(); }));
-  g_signal_handler_disconnect(web_view(), watch);
+  const Offered offered = context_menu_of("filing");
 
   using ::testing::Contains;
   using ::testing::Not;
@@ -143,12 +154,26 @@ TEST_F(OutsideAddressesTest, ContextMenuOpensOutsideLinksOutsideAndDownloadsNoth
   EXPECT_THAT(offered.actions, Not(Contains(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK)));
   EXPECT_THAT(offered.actions, Not(Contains(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW)));
   ASSERT_EQ(offered.openers.size(), 2u) << "Open Link and Open Link in New Window";
-  for (GAction* opener : offered.openers) {
-    g_action_activate(opener, nullptr);
-    g_object_unref(opener);
-  }
+  for (const auto& opener : offered.openers) g_action_activate(opener.get(), nullptr);
   EXPECT_THAT(opened_urls(), ElementsAre(kFiling, kFiling));
   expect_still_on_links_page("after the context menu");
+}
+
+// There is one window: a link to the application's own pages, whatever its target, offers the
+// engine's "Open Link", which opens it there, and no "Open Link in New Window".
+TEST_F(OutsideAddressesTest, ContextMenuOfAnInsideLinkOffersNoNewWindow) {
+  load("links.html");
+  for (const char* link : {"inside", "insideBlank"}) {
+    SCOPED_TRACE(link);
+    const Offered offered = context_menu_of(link);
+    using ::testing::Contains;
+    using ::testing::Not;
+    EXPECT_THAT(offered.actions, Contains(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK));
+    EXPECT_THAT(offered.actions,
+                Not(Contains(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW)));
+    EXPECT_THAT(offered.openers, IsEmpty());
+  }
+  EXPECT_THAT(opened_urls(), IsEmpty());
 }
 
 }  // namespace

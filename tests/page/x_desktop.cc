@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "x_windows.h"
@@ -77,6 +78,19 @@ void press_keys(std::string_view accelerator) {
   send_key(display, key, true);
   send_key(display, key, false);
   for (auto it = held.rbegin(); it != held.rend(); ++it) send_key(display, *it, false);
+  XFlush(display);
+}
+
+void turn_wheel(int x, int y, int notches, bool control) {
+  move_pointer(x, y);
+  Display* display = x_display();
+  if (control) send_key(display, XK_Control_L, true);
+  const unsigned button = notches < 0 ? 4 : 5;  // X's buttons for the wheel up and down
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  if (control) send_key(display, XK_Control_L, false);
   XFlush(display);
 }
 

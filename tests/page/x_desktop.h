@@ -22,6 +22,9 @@ void move_pointer(int x, int y);
 void left_button(bool down);
 // A key chord in GTK's accelerator notation, e.g. "<Control>c" or "<Control><Shift>z".
 void press_keys(std::string_view accelerator);
+// The wheel turned `notches` clicks with the pointer at a point of the screen: negative away
+// from the user (up), positive towards; with Ctrl held down throughout when `control`.
+void turn_wheel(int x, int y, int notches, bool control);
 
 // The title the window manager shows (_NET_WM_NAME).
 std::string shown_title(GtkWindow* window);

@@ -35,6 +35,9 @@ void perform_menu_action(MenuAction action, AppWindow& window, GtkPlatform& plat
     case MenuAction::kQuit: platform.quit(); return;
     case MenuAction::kCloseWindow: window.close(); return;
     case MenuAction::kToggleFullScreen: window.toggle_full_screen(); return;
+    case MenuAction::kZoomIn: window.zoom_page(ZoomChange::kIn); return;
+    case MenuAction::kZoomOut: window.zoom_page(ZoomChange::kOut); return;
+    case MenuAction::kActualSize: window.zoom_page(ZoomChange::kActualSize); return;
     case MenuAction::kMinimize: window.minimize(); return;
     case MenuAction::kZoom: window.is_zoomed() ? window.unzoom() : window.zoom(); return;
     default: break;

@@ -21,6 +21,16 @@ Accelerator accelerator_for(const MenuItem& item) {
           GdkModifierType(gdk)};
 }
 
+// Ctrl with "=", the unshifted key of "+" on most layouts, and the keypad's keys.
+std::vector<Accelerator> further_accelerators(MenuAction action) {
+  switch (action) {
+    case MenuAction::kZoomIn:
+      return {{GDK_KEY_equal, GDK_CONTROL_MASK}, {GDK_KEY_KP_Add, GDK_CONTROL_MASK}};
+    case MenuAction::kZoomOut: return {{GDK_KEY_KP_Subtract, GDK_CONTROL_MASK}};
+    default: return {};
+  }
+}
+
 namespace {
 
 GtkWidget* build_item(const MenuItem& item, GtkAccelGroup* accelerators, GCallback on_item,
@@ -32,6 +42,10 @@ GtkWidget* build_item(const MenuItem& item, GtkAccelGroup* accelerators, GCallba
   if (accelerator.key) {
     gtk_widget_add_accelerator(widget, "activate", accelerators, accelerator.key,
                                accelerator.modifiers, GTK_ACCEL_VISIBLE);
+  }
+  for (const Accelerator& further : further_accelerators(item.action)) {
+    gtk_widget_add_accelerator(widget, "activate", accelerators, further.key, further.modifiers,
+                               GtkAccelFlags(0));
   }
   g_signal_connect(widget, "activate", on_item, target);
   return widget;

@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include "app/menu.h"
 
 namespace tavix::gtk {
@@ -14,6 +16,8 @@ struct Accelerator {
 
 // The key chord that activates `item` on this desktop.
 Accelerator accelerator_for(const MenuItem& item);
+// The other chords that do the same, as the desktop's browsers take them; the menu shows none.
+std::vector<Accelerator> further_accelerators(MenuAction action);
 
 // Actions a Linux desktop has no equivalent for (system services, hiding applications).
 const std::set<MenuAction>& actions_without_linux_meaning();

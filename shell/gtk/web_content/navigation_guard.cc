@@ -90,6 +90,11 @@ gboolean NavigationGuard::on_context_menu(WebKitWebView*, WebKitContextMenu* men
         continue;
       case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK: title = "Open Link"; break;
       case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+        // There is one window: "Open Link" already opens the application's own pages in it.
+        if (!outside(link)) {
+          webkit_context_menu_remove(menu, item);
+          continue;
+        }
         title = "Open Link in New Window";
         break;
       default: continue;

@@ -1,9 +1,9 @@
 // Keeps a window's web view on the application's own pages. A navigation anywhere else is
 // refused, and handed to the outside opener (which applies the open pattern) when the user
 // asked for it: a click or key on a link, or "Open Link" / "Open Link in New Window" in the
-// context menu of an outside link. The context menu offers no "Download Linked File". Also
-// notes each click and key press in the page as a user action, and forgets it when a new page
-// comes in. Main thread only.
+// context menu of an outside link. The context menu offers no "Download Linked File", nor "Open
+// Link in New Window" on a link to the application's own pages. Also notes each click and key
+// press in the page as a user action, and forgets it when a new page comes in. Main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -4,6 +4,7 @@
 #include "app/page_script.h"
 #include "gtk/web_content/cpu_painting.h"
 #include "gtk/web_content/gpu_compositing.h"
+#include "gtk/web_content/motion_setting.h"
 #include "gtk/web_content/page_channel.h"
 #include "gtk/web_content/page_dialog.h"
 #include "gtk/web_content/user_content.h"
@@ -31,9 +32,7 @@ WebContentView::WebContentView(WebKitWebContext* context, const WindowConfig& co
   for (const std::string& source : content_.document_start_scripts) {
     add_document_start_script(content_manager_.get(), source);
   }
-  for (const std::string& source : content_.style_sheets) {
-    add_user_style_sheet(content_manager_.get(), source);
-  }
+  add_style_sheets_anew_on_motion_setting(content_manager_.get(), content_.style_sheets);
   register_reply_channel(content_manager_.get(), kChannel.c_str());
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                        "user-content-manager", content_manager_.get(), nullptr));

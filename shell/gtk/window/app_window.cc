@@ -57,6 +57,7 @@ AppWindow::AppWindow(GtkPlatform& platform, const WindowConfig& config, WebConte
                                                      std::move(content)) {}
 
 AppWindow::~AppWindow() {
+  page_zoomer_.reset();
   web_process_recovery_.reset();
   navigation_guard_.reset();
   click_guard_.reset();
@@ -90,6 +91,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
         }
       });
   web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
+  page_zoomer_ = std::make_unique<PageZoomer>(web_view());
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
@@ -176,6 +178,10 @@ void AppWindow::toggle_full_screen() {
     frames_.full_screen_requested();
     gtk_window_fullscreen(gtk_window());
   }
+}
+
+void AppWindow::zoom_page(ZoomChange change) {
+  if (!closed_) page_zoomer_->change(change);
 }
 
 void AppWindow::close() {

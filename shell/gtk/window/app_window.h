@@ -16,6 +16,7 @@
 #include "app/user_activation.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/web_content/navigation_guard.h"
+#include "gtk/web_content/page_zoomer.h"
 #include "gtk/web_content/web_content_view.h"
 #include "gtk/web_content/web_process_recovery.h"
 #include "gtk/window/activating_click_guard.h"
@@ -50,6 +51,8 @@ class AppWindow final : public PlatformWindow {
   // Does nothing when the window is not minimizable.
   void minimize();
   void toggle_full_screen();
+  // Steps the zoom of the pages the window shows.
+  void zoom_page(ZoomChange change);
   void close();
   bool closed() const { return closed_; }
 
@@ -85,6 +88,7 @@ class AppWindow final : public PlatformWindow {
   UserActivation user_activation_;
   std::unique_ptr<NavigationGuard> navigation_guard_;
   std::unique_ptr<WebProcessRecovery> web_process_recovery_;
+  std::unique_ptr<PageZoomer> page_zoomer_;
   NormalFrameTracker frames_;
   bool closed_ = false;
 };
