@@ -133,6 +133,14 @@ std::string element_of(std::string_view selector) {
   return "document.querySelector(" + json_string(selector) + ")";
 }
 
+// Brings in what the page has reported so far: the page's ordering probe resolves behind the
+// events that report, and a round trip more brings in the messages they sent. A page without
+// the probe (a blank page, a page whose process is gone) has nothing more to send.
+void take_in_reports(WebKitWebView* view) {
+  (void)gtk::run_async_function(view, "return await __tavixHarness.settled();", kScriptTimeout);
+  (void)gtk::run_script(view, "0", kScriptTimeout);
+}
+
 std::string without_fragment(std::string_view address) {
   return std::string(address.substr(0, address.find('#')));
 }
@@ -205,8 +213,7 @@ void PageTest::SetUp() {
 
 void PageTest::TearDown() {
   // Reports still on their way from the page arrive before the last look.
-  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
-  gtk::spin_for(milliseconds(20));
+  take_in_reports(web_view());
   for (const std::string& problem : Harness::get().violations) {
     ADD_FAILURE() << "page reported " << problem;
   }
@@ -421,8 +428,7 @@ void PageTest::set_window_size(int width, int height) {
 const std::vector<std::string>& PageTest::alerts() const { return Harness::get().alerts; }
 
 std::vector<std::string> PageTest::take_violations() {
-  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
-  gtk::spin_for(milliseconds(20));
+  take_in_reports(web_view());
   return std::exchange(Harness::get().violations, {});
 }
 

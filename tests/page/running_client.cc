@@ -110,6 +110,14 @@ uint32_t RunningClient::pixel(int x, int y) const {
   return value;
 }
 
+bool RunningClient::is_active() const {
+  IgnoredXErrors quiet(x_->display);
+  const std::string active =
+      window_property(x_->display, DefaultRootWindow(x_->display), "_NET_ACTIVE_WINDOW", 1);
+  return active.size() == sizeof(long) &&
+         *reinterpret_cast<const long*>(active.data()) == static_cast<long>(x_->window);
+}
+
 bool RunningClient::close() {
   Display* display = x_->display;
   XEvent event{};

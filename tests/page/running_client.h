@@ -28,6 +28,9 @@ class RunningClient {
   Size size() const;
   // The colour, 0xRRGGBB, at a point of the window's content.
   uint32_t pixel(int x, int y) const;
+  // Whether the window manager has made the client's window the active one: keys typed on
+  // the display then reach it.
+  bool is_active() const;
   // Closes the window as its close button does; true when the client then ended by itself,
   // with status 0.
   bool close();
