@@ -141,6 +141,28 @@ void take_in_reports(WebKitWebView* view) {
   (void)gtk::run_script(view, "0", kScriptTimeout);
 }
 
+// A script expression for the one element of those `candidates` matches whose text content,
+// trimmed, is `text`, or a text saying how many there were.
+std::string element_reading(std::string_view candidates, std::string_view text) {
+  return "(function (found) {"
+         "  return found.length === 1 ? found[0] : found.length + ' match';"
+         "})([...document.querySelectorAll(" + json_string(candidates) + ")]"
+         "    .filter(e => e.textContent.trim() === " + json_string(text) + "))";
+}
+
+// Script statements that bring the element in the variable `name` to rest where a user would
+// click it: the finite animations and transitions of it and its ancestors finished (endless
+// ones run on), and scrolled to the middle of the view.
+std::string brought_to_rest_in_view(std::string_view name) {
+  const std::string el(name);
+  return "  for (var e = " + el + "; e; e = e.parentElement) {"
+         "    e.getAnimations().forEach(function (a) {"
+         "      if (a.effect && a.effect.getComputedTiming().endTime !== Infinity) a.finish();"
+         "    });"
+         "  }"
+         "  " + el + ".scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});";
+}
+
 std::string without_fragment(std::string_view address) {
   return std::string(address.substr(0, address.find('#')));
 }
@@ -328,12 +350,7 @@ bool PageTest::screen_point(std::string_view element, std::string_view target, i
       "  var el = " + std::string(element) + ";"
       "  if (typeof el === 'string') return el;"
       "  if (!el) return 'no element';"
-      "  for (var e = el; e; e = e.parentElement) {"
-      "    e.getAnimations().forEach(function (a) {"
-      "      if (a.effect && a.effect.getComputedTiming().endTime !== Infinity) a.finish();"
-      "    });"
-      "  }"
-      "  el.scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});"
+      + brought_to_rest_in_view("el") +
       "  var r = el.getBoundingClientRect();"
       "  if (!r.width || !r.height) return 'not shown';"
       "  var x = r.left + r.width / 2, y = r.top + r.height / 2;"
@@ -362,12 +379,34 @@ void PageTest::click(std::string_view selector) {
 }
 
 void PageTest::click_text(std::string_view candidates, std::string_view text) {
-  std::string element =
-      "(function (found) {"
-      "  return found.length === 1 ? found[0] : found.length + ' match';"
-      "})([...document.querySelectorAll(" + json_string(candidates) + ")]"
-      "    .filter(e => e.textContent.trim() === " + json_string(text) + "))";
+  click_element(element_reading(candidates, text),
+                std::string(candidates) + " reading " + std::string(text));
+}
+
+PageTest::Looks PageTest::click_text_looking(std::string_view candidates, std::string_view text,
+                                             std::string_view look) {
+  const std::string element = element_reading(candidates, text);
+  eval("(function (el) {"
+       "  if (!el || typeof el === 'string') return;" + brought_to_rest_in_view("el") +
+       "})(" + element + ")");
+  Looks looks{eval(look), {}};
+  look_behind_messages(look);
   click_element(element, std::string(candidates) + " reading " + std::string(text));
+  looks.behind = behind_messages();
+  return looks;
+}
+
+void PageTest::look_behind_messages(std::string_view look) {
+  eval("__tavixHarness.lookBehind(function () { return (" + std::string(look) + "); })");
+}
+
+std::vector<std::string> PageTest::behind_messages() {
+  const int count = eval<int>("__tavixHarness.behind().length");
+  std::vector<std::string> looks;
+  for (int i = 0; i < count; ++i) {
+    looks.push_back(eval("__tavixHarness.behind()[" + std::to_string(i) + "]"));
+  }
+  return looks;
 }
 
 void PageTest::click_element(std::string_view element, std::string_view target) {
