@@ -418,13 +418,11 @@ TEST_F(MenuActionTest, WindowNeitherMaximizableNorMinimizableStaysAsItIs) {
   window->zoom();
   request_user_maximize(window->gtk_window(), true);
   request_user_minimize(window->gtk_window());
-  // The window manager answers requests in order: once it has resized the window as asked
-  // after them, it has dealt with every one of them.
-  request_user_resize(window->gtk_window(), {1300, 800});
-  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window->gtk_window()));
-  EXPECT_TRUE(settle([&] {
-    return gdk_window_get_width(native) == 1300 && gdk_window_get_height(native) == 800;
-  })) << "the window manager never resized the window";
+  // The window manager answers requests in order: once it keeps the window above others as
+  // asked after them, it has dealt with every one of them.
+  request_user_keep_above(window->gtk_window(), true);
+  EXPECT_TRUE(settle([&] { return is_kept_above(window->gtk_window()); }))
+      << "the window manager never kept the window above";
   EXPECT_TRUE(settle([&] {
     return !window->is_zoomed() && !window->is_minimized();
   }));
