@@ -4,9 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iomanip>
-#include <string_view>
 #include <vector>
 
 #include "polling.h"
@@ -33,27 +31,6 @@ class ClientRunTest : public ::testing::Test {
   TempFolder home_{"tavix-client-home"};
 };
 
-// What a user's input method framework writes in the home of every program that takes its
-// input, through the framework's own GTK module: ibus makes the folder it watches for its
-// daemon's address; fcitx5, with no session bus, writes nothing.
-constexpr std::string_view kInputMethodFolders[] = {".config/ibus/bus"};
-
-// Everything under `home` but an input method framework's folders and the folders leading to
-// them, relative to `home`.
-std::vector<std::string> clients_own_files(const TempFolder& home) {
-  std::vector<std::string> own;
-  for (const std::string& path : home.everything_in()) {
-    const std::string file = std::filesystem::path(path).lexically_relative(home.path()).string();
-    bool frameworks = false;
-    for (std::string_view folder : kInputMethodFolders) {
-      frameworks = frameworks || folder == file || folder.starts_with(file + "/") ||
-                   file.starts_with(std::string(folder) + "/");
-    }
-    if (!frameworks) own.push_back(file);
-  }
-  return own;
-}
-
 // With whichever input method the toolkit picks, and with each framework's own.
 TEST_F(ClientRunTest, WritesNoFileFromStartToClose) {
   for (const char* input_method : {"", "ibus", "fcitx"}) {
@@ -63,7 +40,7 @@ TEST_F(ClientRunTest, WritesNoFileFromStartToClose) {
     auto client = RunningClient::start(environment);
     ASSERT_TRUE(client) << client.error().message();
     EXPECT_TRUE(client.value()->close());
-    EXPECT_THAT(clients_own_files(home_), IsEmpty());
+    EXPECT_THAT(files_written_in_home(home_), IsEmpty());
   }
 }
 

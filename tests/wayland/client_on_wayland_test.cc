@@ -189,7 +189,7 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
       << "see wayland.png against x11.png in " << TAVIX_PICTURE_OUTPUT
       << "; the client wrote: " << client.standard_error();
   if (difference >= kSamePicture) keep_pictures({shot, reference});
-  EXPECT_THAT(home_.everything_in(), IsEmpty());
+  EXPECT_THAT(files_written_in_home(home_), IsEmpty());
 }
 
 }  // namespace
