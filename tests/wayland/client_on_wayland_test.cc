@@ -11,9 +11,9 @@
 
 #include "app/startup.h"
 #include "child_process.h"
-#include "gtk/gpu_compositing.h"
-#include "gtk/gtk_platform.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
+#include "gtk/platform/gtk_platform.h"
+#include "gtk/web_content/gpu_compositing.h"
 #include "picture.h"
 #include "polling.h"
 #include "run_watchdog.h"
