@@ -151,19 +151,6 @@ std::string element_reading(std::string_view candidates, std::string_view text) 
          "    .filter(e => e.textContent.trim() === " + json_string(text) + "))";
 }
 
-// Script statements that bring the element in the variable `name` to rest where a user would
-// click it: the finite animations and transitions of it and its ancestors finished (endless
-// ones run on), and scrolled to the middle of the view.
-std::string brought_to_rest_in_view(std::string_view name) {
-  const std::string el(name);
-  return "  for (var e = " + el + "; e; e = e.parentElement) {"
-         "    e.getAnimations().forEach(function (a) {"
-         "      if (a.effect && a.effect.getComputedTiming().endTime !== Infinity) a.finish();"
-         "    });"
-         "  }"
-         "  " + el + ".scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});";
-}
-
 std::string without_fragment(std::string_view address) {
   return std::string(address.substr(0, address.find('#')));
 }
@@ -351,7 +338,12 @@ bool PageTest::screen_point(std::string_view element, std::string_view target, i
       "  var el = " + std::string(element) + ";"
       "  if (typeof el === 'string') return el;"
       "  if (!el) return 'no element';"
-      + brought_to_rest_in_view("el") +
+      "  for (var e = el; e; e = e.parentElement) {"
+      "    e.getAnimations().forEach(function (a) {"
+      "      if (a.effect && a.effect.getComputedTiming().endTime !== Infinity) a.finish();"
+      "    });"
+      "  }"
+      "  el.scrollIntoView({block: 'center', inline: 'center', behavior: 'instant'});"
       "  var r = el.getBoundingClientRect();"
       "  if (!r.width || !r.height) return 'not shown';"
       "  var x = r.left + r.width / 2, y = r.top + r.height / 2;"
@@ -386,13 +378,11 @@ void PageTest::click_text(std::string_view candidates, std::string_view text) {
 
 PageTest::Looks PageTest::click_text_looking(std::string_view candidates, std::string_view text,
                                              std::string_view look) {
-  const std::string element = element_reading(candidates, text);
-  eval("(function (el) {"
-       "  if (!el || typeof el === 'string') return;" + brought_to_rest_in_view("el") +
-       "})(" + element + ")");
-  Looks looks{eval(look), {}};
+  Looks looks;
   look_behind_messages(look);
-  click_element(element, std::string(candidates) + " reading " + std::string(text));
+  click_element(element_reading(candidates, text),
+                std::string(candidates) + " reading " + std::string(text),
+                [&] { looks.before = eval(look); });
   looks.behind = behind_messages();
   return looks;
 }
@@ -410,7 +400,8 @@ std::vector<std::string> PageTest::behind_messages() {
   return looks;
 }
 
-void PageTest::click_element(std::string_view element, std::string_view target) {
+void PageTest::click_element(std::string_view element, std::string_view target,
+                             const std::function<void()>& just_before) {
   // In front and active first: a click that only activates the window never reaches the page.
   GtkWindow* window = Harness::get().window().gtk_window();
   gtk_window_present_with_time(window, gtk::activation_time(GTK_WIDGET(window)));
@@ -419,6 +410,7 @@ void PageTest::click_element(std::string_view element, std::string_view target) 
   }
   int x = 0, y = 0;
   if (!screen_point(element, target, &x, &y)) return;
+  if (just_before) just_before();
   int before = eval<int>("__tavixHarness.releases()");
   click_on_screen(x, y);
   std::string released = "__tavixHarness.releases() > " + std::to_string(before);

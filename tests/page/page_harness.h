@@ -138,8 +138,11 @@ class PageTest : public ::testing::Test {
   // view; false (and a failure naming `target`) when it is missing, hidden or covered.
   bool screen_point(std::string_view element, std::string_view target, int* screen_x,
                     int* screen_y);
-  // A real click on the element the script expression `element` yields, as screen_point finds it.
-  void click_element(std::string_view element, std::string_view target);
+  // A real click on the element the script expression `element` yields, as screen_point finds
+  // it; `just_before` runs once the element has come to rest in view, before the button goes
+  // down.
+  void click_element(std::string_view element, std::string_view target,
+                     const std::function<void()>& just_before = {});
   // From now until the next load, the page takes `look` as each of its messages opens: the
   // engine runs nothing in the page while a message is open, so it is taken just before.
   void look_behind_messages(std::string_view look);
