@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
+#include <vector>
 
 #include "polling.h"
 #include "running_client.h"
@@ -30,11 +31,17 @@ class ClientRunTest : public ::testing::Test {
   TempFolder home_{"tavix-client-home"};
 };
 
+// With whichever input method the toolkit picks, and with each framework's own.
 TEST_F(ClientRunTest, WritesNoFileFromStartToClose) {
-  auto client = RunningClient::start(bare_environment());
-  ASSERT_TRUE(client) << client.error().message();
-  EXPECT_TRUE(client.value()->close());
-  EXPECT_THAT(home_.everything_in(), IsEmpty());
+  for (const char* input_method : {"", "ibus", "fcitx"}) {
+    SCOPED_TRACE(input_method);
+    std::vector<std::string> environment = bare_environment();
+    if (*input_method) environment.push_back(std::string("GTK_IM_MODULE=") + input_method);
+    auto client = RunningClient::start(environment);
+    ASSERT_TRUE(client) << client.error().message();
+    EXPECT_TRUE(client.value()->close());
+    EXPECT_THAT(files_written_in_home(home_), IsEmpty());
+  }
 }
 
 TEST_F(ClientRunTest, MenuBarStaysLightUnderADarkThemeFromTheEnvironment) {

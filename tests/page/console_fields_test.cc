@@ -1,6 +1,7 @@
 // Every field of the console's twelve views is named for assistive technology, in the real
 // engine: by a visible label tied to it, or by an aria-label (or labelling element) carrying the
-// label's text; a switch's own label holds only its slider and names nothing.
+// label's text; a switch's own label holds only its slider and names nothing. A field shown as
+// fixed takes neither typing nor pasting.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -70,6 +71,39 @@ TEST_F(ConsoleFieldsTest, EveryFieldIsNamedByItsOwnLabel) {
                  "  return twice.join();"
                  "})()"),
             "");
+}
+
+// A field the console shows as fixed (greyed, disabled) keeps its value whatever the user does
+// to it: clicked, then real keys (select all, delete, type) and a real paste with Ctrl+V of
+// what the clipboard holds. Each would change the field were it open to editing.
+TEST_F(ConsoleFieldsTest, FixedFieldsIgnoreTypingAndPasting) {
+  struct Case {
+    const char* view;
+    const char* tab;  // the recharge panel to open first, if any
+    const char* field;
+    const char* value;
+  };
+  const char* invoice = "#payTabs .pick:nth-child(4)";
+  const Case cases[] = {
+      {"pay", nullptr, "#payAmount", "¥200.00"},
+      {"pay", invoice, "#invTitle", "北京好助手企业服务有限公司"},
+      {"pay", invoice, "#invCreditCode", "91110105MA01ABCD3X"},
+      {"acct", nullptr, "#acctCompany", "北京好助手企业服务有限公司"},
+      {"acct", nullptr, "#acctCreditCode", "91110105MA01ABCD3X"},
+  };
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    open(c.view);
+    if (c.tab) click(c.tab);
+    ASSERT_EQ(value(c.field), c.value);
+    click(c.field);
+    for (const char* key : {"<Control>a", "BackSpace", "9", "x"}) press_keys(key);
+    gtk_clipboard_set_text(clipboard, "粘贴 88", -1);
+    press_keys("<Control>v");
+    settle();
+    EXPECT_EQ(value(c.field), c.value);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // figures they write or leave, and what they keep of what was entered.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 
 #include "console_fixture.h"
@@ -33,6 +34,71 @@ class ConsoleMessagesTest : public ConsoleTest {
   // "<top bar> | <first figure of the recharge view>", e.g. "32,680 | 32,680 点".
   std::string balance() { return texts("#creditTop, #p-pay .stat.acc-ai .val"); }
 };
+
+// Where the user is in the console, as a script expression: the view on screen, its title and
+// how far it is scrolled.
+constexpr const char* kWhere =
+    "[...document.querySelectorAll('#viewMain > section')].filter(s => s.getClientRects().length)"
+    "    .map(s => s.id).join() + ' ' + document.getElementById('pgName').textContent + ' @' +"
+    "    document.getElementById('viewMain').scrollTop";
+
+// Every message opens over the view the user was on, as they left it, with whatever the button
+// does before its message already done: the user reads the message over the page.
+TEST_F(ConsoleMessagesTest, EveryMessageOpensOverThePageAsTheButtonLeftIt) {
+  struct Case {
+    const char* view;
+    std::function<void()> before;  // what the user does first
+    const char* candidates;
+    const char* text;  // of the button that opens the message
+    const char* look;  // what the page shows, as a script expression
+    const char* shown;
+  };
+  auto blank_estimate = [&] {
+    eval("costTotal.textContent = ''; costTag.textContent = ''");
+  };
+  const char* estimate = "costTotal.textContent + ' | ' + costTag.textContent";
+  const char* quota = "document.querySelector('#p-free .page-hd .tag').textContent";
+  const Case cases[] = {
+      {"auto", [&] { click_text("#p-auto .run-panel .btn", "⏸ 暂停"); }, "#p-auto .run-panel .btn",
+       "▶ 运行中…", "document.querySelector('#p-auto .run-panel .btn-ghost').textContent",
+       "已暂停"},
+      {"auto", nullptr, "#p-auto .btn", "⚡ 一键启动全流程", "''", ""},
+      {"svc", [&] { click("#p-svc .switch"); }, "#p-svc .btn", "保存配置",
+       "document.querySelector('#p-svc .switch input').checked", "false"},
+      {"free", nullptr, "#p-free .page-hd .btn", "🎁 一键领取今日额度", quota, "今日已领 22 / 50 条"},
+      {"free", nullptr, "#p-free .res-card.free:nth-child(4) .btn", "立即领取", quota,
+       "今日已领 22 / 50 条"},
+      {"free", nullptr, "#p-free .btn", "开启托管", quota, "今日已领 22 / 50 条"},
+      {"biz", blank_estimate, "#p-biz .page-hd .btn", "⚡ 精准对接并开始消耗算力", estimate,
+       "1,900 点 ≈ ¥19.0 | 预计 1,900 点"},
+      {"biz", blank_estimate, "#p-biz .btn", "🔄 重新测算", estimate,
+       "1,900 点 ≈ ¥19.0 | 预计 1,900 点"},
+      {"biz", blank_estimate, "#p-biz .card .btn", "⚡ 精准对接并开始消耗算力", estimate,
+       "1,900 点 ≈ ¥19.0 | 预计 1,900 点"},
+      {"auto-cfg", [&] { type_into("#cfgBudget", "7"); }, "#p-auto-cfg .page-hd .btn",
+       "保存设置", "cfgBudget.value", "7"},
+      {"pay", nullptr, "#payPlan .btn", "立即充值 ¥200",
+       "creditTop.textContent + ' | ' +"
+       " document.querySelector('#p-pay .stat.acc-ai .val').textContent",
+       "52,680 | 52,680 点"},
+      {"pay", [&] { click("#payTabs .pick:nth-child(4)"); type_into("#invBank", "7"); },
+       "#payInvoice .btn", "申请开票", "invBank.value + ' ' + payInvoice.getClientRects().length",
+       "7 1"},
+      {"acct", [&] { type_into("#acctContact", "7"); }, "#p-acct .btn", "保存修改",
+       "acctContact.value", "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.view) + ": " + c.text);
+    open(c.view);
+    if (c.before) c.before();
+    const size_t shown = alerts().size();
+    const Looks looks = click_text_looking(
+        c.candidates, c.text, std::string(kWhere) + " + '\\n' + (" + c.look + ")");
+    ASSERT_EQ(alerts().size(), shown + 1) << "no message";
+    const std::string where = looks.before.substr(0, looks.before.find('\n'));
+    EXPECT_THAT(looks.behind, ElementsAre(where + "\n" + c.shown));
+  }
+}
 
 TEST_F(ConsoleMessagesTest, TypicalRoadTopsUpToTheSameBalanceWhateverWasChosen) {
   load("");

@@ -74,8 +74,12 @@ TEST_F(DownloadPageTest, TextsThatCarryTheStructure) {
 }
 
 TEST_F(DownloadPageTest, ButtonsShowTheirMessagesExactly) {
-  click(kInstallHelp);
-  click(kCopyH5Link);
+  // Each message opens over the page where the user clicked.
+  for (const auto& [button, text] : {std::pair{kInstallHelp, "❓ 安装说明"},
+                                     std::pair{kCopyH5Link, "🔗 复制链接"}}) {
+    const Looks looks = click_text_looking(button, text, kWhereOnPage);
+    EXPECT_THAT(looks.behind, ElementsAre(looks.before)) << text;
+  }
   EXPECT_THAT(alerts(), ElementsAre("macOS 10.15 及以上系统可用\n\n首次打开若提示无法验证：\n"
                                     "右键点击应用 → 选择「打开」→ 确认打开",
                                     "链接已复制：https://tavix.korvane.cn/h5"));

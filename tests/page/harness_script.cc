@@ -19,6 +19,18 @@ std::string_view harness_script() {
     report('error', 'unhandled rejection: ' + (e.reason && e.reason.stack || e.reason));
   });
 
+  // What the page shows behind each of its messages, looked at as the message opens: the
+  // page has done by then all it does before the message, and the user reads the message over
+  // it. The look is the test's own function (lookBehind), or nothing.
+  var lookBehind = null, behind = [];
+  ['alert', 'confirm', 'prompt'].forEach(function (name) {
+    var open = window[name];
+    window[name] = function () {
+      behind.push(lookBehind ? String(lookBehind()) : '');
+      return open.apply(window, arguments);
+    };
+  });
+
   var releases = 0, keyups = 0;
   // Pointer events reach disabled controls too, where mouse events do not.
   window.addEventListener('pointerup', function () { releases++; }, true);
@@ -106,6 +118,8 @@ std::string_view harness_script() {
         requestAnimationFrame(function () { realSetTimeout(function () { done(true); }, 0); });
       });
     },
+    lookBehind: function (look) { lookBehind = look; behind = []; },
+    behind: function () { return behind.slice(); },
     releases: function () { return releases; },
     keyups: function () { return keyups; }
   }) });

@@ -12,6 +12,7 @@
 namespace tavix::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -97,8 +98,10 @@ TEST_F(MobilePageTest, H5ShortcutsAndLeadActionsShowTheirMessages) {
   };
   load("mobile/h5.html");
   std::vector<std::string> expected;
+  // Each message opens over the page where the user clicked.
   for (const Message& m : shortcuts) {
-    click_text(".m-btn a", m.label);
+    const Looks looks = click_text_looking(".m-btn a", m.label, kWhereOnPage);
+    EXPECT_THAT(looks.behind, ElementsAre(looks.before)) << m.label;
     expected.push_back(m.text);
   }
   for (const Message& m : leads) {
@@ -108,7 +111,8 @@ TEST_F(MobilePageTest, H5ShortcutsAndLeadActionsShowTheirMessages) {
                       "    lead.querySelector('a').textContent.trim() === " + json_string(m.label) +
                       ").querySelector('.nm').textContent"));
     expected.push_back(text);
-    click_text(".m-lead a", m.label);
+    const Looks looks = click_text_looking(".m-lead a", m.label, kWhereOnPage);
+    EXPECT_THAT(looks.behind, ElementsAre(looks.before)) << m.label;
   }
   EXPECT_THAT(alerts(), ElementsAreArray(expected));
   // The clicks are not cancelled: the page follows "#" and stays where it is.
@@ -125,7 +129,8 @@ TEST_F(MobilePageTest, MiniProgramTilesShowTheirShorterMessagesAndLeadLabelsAreI
   load("mobile/miniapp.html");
   std::vector<std::string> expected;
   for (const Message& m : tiles) {
-    click_text(".wx-grid a", m.label);
+    const Looks looks = click_text_looking(".wx-grid a", m.label, kWhereOnPage);
+    EXPECT_THAT(looks.behind, ElementsAre(looks.before)) << m.label;
     expected.push_back(m.text);
   }
   EXPECT_THAT(alerts(), ElementsAreArray(expected));

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 
+#include "polling.h"
 #include "running_client.h"
 #include "x_desktop.h"
 
@@ -33,16 +33,6 @@ std::vector<std::string> lines_of(const fs::path& path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-template <class Done>
-bool poll(Done done, std::chrono::seconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return true;
 }
 
 class OpenerEnvironmentTest : public ::testing::Test {
@@ -92,14 +82,15 @@ TEST_F(OpenerEnvironmentTest, TheFilingLinkOpensInTheUsersOwnEnvironment) {
   auto started = RunningClient::start(environment());
   ASSERT_TRUE(started) << started.error().message();
   RunningClient& client = *started.value();
-  ASSERT_TRUE(poll([&] { return page_painted(client); }, std::chrono::seconds(30)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(poll_until([&] { return page_painted(client); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(poll_until([&] { return client.is_active(); }, std::chrono::seconds(10)))
+      << "the client's window never became the active one";
 
   // From the top of the landing page, backwards: the footer's link home, then the filing link.
   press_keys("<Shift>Tab");
   press_keys("<Shift>Tab");
   press_keys("Return");
-  ASSERT_TRUE(poll([&] { return fs::exists(seen()); }, std::chrono::seconds(20)))
+  ASSERT_TRUE(poll_until([&] { return fs::exists(seen()); }, std::chrono::seconds(20)))
       << "the browser was never started";
 
   const std::vector<std::string> got = lines_of(seen());

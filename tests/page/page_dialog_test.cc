@@ -126,11 +126,14 @@ class PageDialogTest : public PageTest {
   void start(const std::string& script) {
     started_ = true;
     answer_.reset();
+    key_pressed_ = false;
     gtk::evaluate_script(web_view(), script, [this](Result<std::string> value) {
       answer_ = value ? value.value() : "error: " + value.error().diagnostic();
+      went_on_early_ = !key_pressed_;
     });
   }
-  bool answered_yet() const { return answer_.has_value(); }
+  // Whether the page's script came back before the user's key answered its dialog.
+  bool went_on_before_the_answer() const { return went_on_early_; }
   std::string answered() {
     EXPECT_TRUE(wait_until([&] { return answer_.has_value(); })) << "the page still waits";
     return answer_.value_or("");
@@ -139,6 +142,7 @@ class PageDialogTest : public PageTest {
   // Answers the dialog with a real key press; true once it is gone.
   bool answer_with(GtkWindow* window, const char* key) {
     auto kept = gtk::GObjectPtr<GtkWindow>::share(window);  // looked at after it is destroyed
+    key_pressed_ = true;
     test::press_keys(key);
     return wait_until([&] { return !gtk_widget_get_visible(GTK_WIDGET(kept.get())); });
   }
@@ -146,6 +150,8 @@ class PageDialogTest : public PageTest {
  private:
   MessagesIn english_{"C"};
   bool started_ = false;
+  bool key_pressed_ = false;
+  bool went_on_early_ = false;
   std::optional<std::string> answer_;
 };
 
@@ -194,14 +200,13 @@ TEST_F(PageDialogTest, ConfirmAndPromptAreAnsweredEitherWay) {
     start(c.script);
     GtkWindow* window = dialog();
     ASSERT_TRUE(window) << "no dialog came up";
-    gtk::spin_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(answered_yet()) << "the page's script went on before the answer";
     Shown asked = shown(window);
     EXPECT_EQ(asked.message, "删除？\n无法撤销");
     EXPECT_EQ(asked.buttons, c.buttons);
     EXPECT_EQ(asked.entry, c.entry);
     ASSERT_TRUE(answer_with(window, c.key));
     EXPECT_EQ(answered(), c.answer);
+    EXPECT_FALSE(went_on_before_the_answer()) << "the page's script went on before the answer";
   }
 }
 

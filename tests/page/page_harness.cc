@@ -136,6 +136,23 @@ std::string element_of(std::string_view selector) {
   return "document.querySelector(" + json_string(selector) + ")";
 }
 
+// Brings in what the page has reported so far: the page's ordering probe resolves behind the
+// events that report, and a round trip more brings in the messages they sent. A page without
+// the probe (a blank page, a page whose process is gone) has nothing more to send.
+void take_in_reports(WebKitWebView* view) {
+  (void)gtk::run_async_function(view, "return await __tavixHarness.settled();", kScriptTimeout);
+  (void)gtk::run_script(view, "0", kScriptTimeout);
+}
+
+// A script expression for the one element of those `candidates` matches whose text content,
+// trimmed, is `text`, or a text saying how many there were.
+std::string element_reading(std::string_view candidates, std::string_view text) {
+  return "(function (found) {"
+         "  return found.length === 1 ? found[0] : found.length + ' match';"
+         "})([...document.querySelectorAll(" + json_string(candidates) + ")]"
+         "    .filter(e => e.textContent.trim() === " + json_string(text) + "))";
+}
+
 std::string without_fragment(std::string_view address) {
   return std::string(address.substr(0, address.find('#')));
 }
@@ -208,8 +225,7 @@ void PageTest::SetUp() {
 
 void PageTest::TearDown() {
   // Reports still on their way from the page arrive before the last look.
-  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
-  gtk::spin_for(milliseconds(20));
+  take_in_reports(web_view());
   for (const std::string& problem : Harness::get().violations) {
     ADD_FAILURE() << "page reported " << problem;
   }
@@ -358,15 +374,36 @@ void PageTest::click(std::string_view selector) {
 }
 
 void PageTest::click_text(std::string_view candidates, std::string_view text) {
-  std::string element =
-      "(function (found) {"
-      "  return found.length === 1 ? found[0] : found.length + ' match';"
-      "})([...document.querySelectorAll(" + json_string(candidates) + ")]"
-      "    .filter(e => e.textContent.trim() === " + json_string(text) + "))";
-  click_element(element, std::string(candidates) + " reading " + std::string(text));
+  click_element(element_reading(candidates, text),
+                std::string(candidates) + " reading " + std::string(text));
 }
 
-void PageTest::click_element(std::string_view element, std::string_view target) {
+PageTest::Looks PageTest::click_text_looking(std::string_view candidates, std::string_view text,
+                                             std::string_view look) {
+  Looks looks;
+  look_behind_messages(look);
+  click_element(element_reading(candidates, text),
+                std::string(candidates) + " reading " + std::string(text),
+                [&] { looks.before = eval(look); });
+  looks.behind = behind_messages();
+  return looks;
+}
+
+void PageTest::look_behind_messages(std::string_view look) {
+  eval("__tavixHarness.lookBehind(function () { return (" + std::string(look) + "); })");
+}
+
+std::vector<std::string> PageTest::behind_messages() {
+  const int count = eval<int>("__tavixHarness.behind().length");
+  std::vector<std::string> looks;
+  for (int i = 0; i < count; ++i) {
+    looks.push_back(eval("__tavixHarness.behind()[" + std::to_string(i) + "]"));
+  }
+  return looks;
+}
+
+void PageTest::click_element(std::string_view element, std::string_view target,
+                             const std::function<void()>& just_before) {
   // In front and active first: a click that only activates the window never reaches the page.
   GtkWindow* window = Harness::get().window().gtk_window();
   gtk_window_present_with_time(window, gtk::activation_time(GTK_WIDGET(window)));
@@ -375,6 +412,7 @@ void PageTest::click_element(std::string_view element, std::string_view target) 
   }
   int x = 0, y = 0;
   if (!screen_point(element, target, &x, &y)) return;
+  if (just_before) just_before();
   int before = eval<int>("__tavixHarness.releases()");
   click_on_screen(x, y);
   std::string released = "__tavixHarness.releases() > " + std::to_string(before);
@@ -424,8 +462,7 @@ void PageTest::set_window_size(int width, int height) {
 const std::vector<std::string>& PageTest::alerts() const { return Harness::get().alerts; }
 
 std::vector<std::string> PageTest::take_violations() {
-  (void)gtk::run_script(web_view(), "0", kScriptTimeout);
-  gtk::spin_for(milliseconds(20));
+  take_in_reports(web_view());
   return std::exchange(Harness::get().violations, {});
 }
 

@@ -45,6 +45,13 @@ namespace tavix::test {
 // The store built from tests/page/fixtures/.
 const AssetStore& fixture_assets();
 
+// Where the user is on a page, as a script expression: its address and how far the page and
+// each box in it are scrolled.
+inline constexpr std::string_view kWhereOnPage =
+    "location.href + ' ' + [document.scrollingElement, ...document.querySelectorAll('body *')]"
+    "    .filter(e => e.scrollTop || e.scrollLeft)"
+    "    .map(e => (e.id || e.tagName) + '@' + e.scrollLeft + ',' + e.scrollTop).join(' ')";
+
 // The console's address, as current_url() reports it.
 inline const std::string kConsole = "app://localhost/client/dashboard.html";
 
@@ -108,6 +115,15 @@ class PageTest : public ::testing::Test {
   void set_window_size(int width, int height);
 
   const std::vector<std::string>& alerts() const;
+  // What a page shows around a click that opens messages: `look`, a script expression, as text,
+  // just before the click (the element already brought to rest in view) and as each message
+  // the click opened came up, in order: what the user reads the message over.
+  struct Looks {
+    std::string before;
+    std::vector<std::string> behind;
+  };
+  Looks click_text_looking(std::string_view candidates, std::string_view text,
+                           std::string_view look);
   std::vector<std::string> take_violations();
   const std::vector<std::string>& opened_urls() const;
   const std::vector<std::string>& refused_downloads() const;
@@ -122,8 +138,16 @@ class PageTest : public ::testing::Test {
   // view; false (and a failure naming `target`) when it is missing, hidden or covered.
   bool screen_point(std::string_view element, std::string_view target, int* screen_x,
                     int* screen_y);
-  // A real click on the element the script expression `element` yields, as screen_point finds it.
-  void click_element(std::string_view element, std::string_view target);
+  // A real click on the element the script expression `element` yields, as screen_point finds
+  // it; `just_before` runs once the element has come to rest in view, before the button goes
+  // down.
+  void click_element(std::string_view element, std::string_view target,
+                     const std::function<void()>& just_before = {});
+  // From now until the next load, the page takes `look` as each of its messages opens: the
+  // engine runs nothing in the page while a message is open, so it is taken just before.
+  void look_behind_messages(std::string_view look);
+  // The looks taken since, one for each message, in order.
+  std::vector<std::string> behind_messages();
   std::string eval_json(std::string_view script);
   std::string eval_async_json(std::string_view body);
 

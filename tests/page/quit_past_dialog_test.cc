@@ -12,6 +12,7 @@
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
 #include "page_harness.h"
+#include "run_watchdog.h"
 #include "started_client.h"
 #include "x_desktop.h"
 
@@ -112,7 +113,9 @@ class QuitPastPageDialogTest : public StartedClientTest {
 
 TEST_F(QuitPastPageDialogTest, QuitKeyEndsTheApplicationOverAPrintLoop) {
   EXPECT_TRUE(play([] { press_keys("<Control>q"); }));
+  RunWatchdog watchdog(std::chrono::seconds(20));
   platform_->run();  // returns at once: nothing is left open
+  EXPECT_FALSE(watchdog.fired()) << "run() went on after the application quit";
 }
 
 TEST_F(QuitPastPageDialogTest, CloseButtonClosesTheWindowOverAPrintLoop) {

@@ -85,14 +85,27 @@ TEST_F(WebProcessRecoveryTest, ReloadsOnceThenOffersToTryAgain) {
   GtkWidget* button = GTK_WIDGET(buttons->data);
   g_list_free(buttons);
   EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(button)), std::string(kWebProcessTryAgain).c_str());
-  // The bar slides in: the button is clicked once it has come to rest.
-  int last_top = -1;
-  ASSERT_TRUE(wait_until([&] {
-    int left = 0, top = 0;
-    gtk_widget_translate_coordinates(button, window, 0, 0, &left, &top);
-    gtk::spin_for(milliseconds(100));
-    return std::exchange(last_top, top) == top && gtk_widget_get_allocated_height(button) > 1;
-  }));
+  // The bar slides in: the button is clicked once it has come to rest, standing in a frame
+  // where it stood in the frame before.
+  struct Rest {
+    GtkWidget* window;
+    int last_top = -1;
+    bool still = false;
+  } rest{window};
+  const guint tick = gtk_widget_add_tick_callback(
+      button,
+      +[](GtkWidget* shown, GdkFrameClock*, gpointer data) -> gboolean {
+        auto* watched = static_cast<Rest*>(data);
+        int left = 0, top = 0;
+        gtk_widget_translate_coordinates(shown, watched->window, 0, 0, &left, &top);
+        watched->still = std::exchange(watched->last_top, top) == top &&
+                         gtk_widget_get_allocated_height(shown) > 1;
+        return watched->still ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+      },
+      &rest, nullptr);
+  const bool came_to_rest = wait_until([&] { return rest.still; });
+  if (!came_to_rest) gtk_widget_remove_tick_callback(button, tick);
+  ASSERT_TRUE(came_to_rest) << "the bar never came to rest";
   int x = 0, y = 0, origin_x = 0, origin_y = 0;
   gtk_widget_translate_coordinates(button, window, gtk_widget_get_allocated_width(button) / 2,
                                    gtk_widget_get_allocated_height(button) / 2, &x, &y);

@@ -12,6 +12,7 @@
 #include "gtk/platform/gtk_platform.h"
 #include "gtk/startup/client.h"
 #include "page_harness.h"
+#include "run_watchdog.h"
 #include "started_client.h"
 #include "test_screen.h"
 #include "x_desktop.h"
@@ -172,20 +173,34 @@ TEST_F(ClientWindowTest, BareOriginShowsTheLandingPage) {
 }
 
 TEST_F(ClientWindowTest, RunEndsWhenTheLastWindowCloses) {
-  g_timeout_add(200, [](gpointer window) {
+  g_idle_add([](gpointer window) {
     gtk_window_close(static_cast<GtkWindow*>(window));
     return G_SOURCE_REMOVE;
   }, window_->gtk_window());
+  RunWatchdog watchdog(std::chrono::seconds(20));
   platform_->run();
+  EXPECT_FALSE(watchdog.fired()) << "run() went on 20 s after the last window closed";
   EXPECT_FALSE(platform_->window("main"));
 }
 
 TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
-  g_timeout_add(200, [](gpointer) {
+  // The keys go to the window once it is the active one.
+  struct Quit {
+    GtkWindow* window;
+    bool pressed = false;
+  } quit{window_->gtk_window()};
+  const guint presser = g_timeout_add(50, [](gpointer data) -> gboolean {
+    auto* keys = static_cast<Quit*>(data);
+    if (!is_active_window(keys->window)) return G_SOURCE_CONTINUE;
     press_keys("<Control>q");
+    keys->pressed = true;
     return G_SOURCE_REMOVE;
-  }, nullptr);
+  }, &quit);
+  RunWatchdog watchdog(std::chrono::seconds(20));
   platform_->run();
+  if (!quit.pressed) g_source_remove(presser);
+  EXPECT_TRUE(quit.pressed) << "the window never became active";
+  EXPECT_FALSE(watchdog.fired()) << "run() went on 20 s after the quit shortcut";
   EXPECT_FALSE(platform_->window("main"));
 }
 
@@ -356,8 +371,14 @@ TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {
       {"Redo", {"from.select()", MenuAction::kCut, MenuAction::kUndo, MenuAction::kRedo},
        [&] { return value("from.value") == "\"\""; }},
   };
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  auto copied = [&] {
+    gtk::GCharPtr text(gtk_clipboard_wait_for_text(clipboard));
+    return text.get() && std::string_view(text.get()) == "13800138000";
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    gtk_clipboard_set_text(clipboard, "", 0);
     window = open_window(config_.windows.front());
     ASSERT_TRUE(window);
     for (const Step& step : c.steps) {
@@ -368,7 +389,10 @@ TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {
       GtkMenuItem* item = item_for(*window, *step.action);
       ASSERT_TRUE(item);
       gtk_menu_item_activate(item);
-      gtk::spin_for(milliseconds(100));  // the clipboard is written as the page answers
+      // The page writes the clipboard as it answers: a paste waits for what it wrote.
+      if (step.action == MenuAction::kCopy || step.action == MenuAction::kCut) {
+        ASSERT_TRUE(settle(copied)) << "nothing reached the clipboard";
+      }
     }
     EXPECT_TRUE(settle(c.done));
     for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -392,7 +416,11 @@ TEST_F(MenuActionTest, WindowNeitherMaximizableNorMinimizableStaysAsItIs) {
   window->zoom();
   request_user_maximize(window->gtk_window(), true);
   request_user_minimize(window->gtk_window());
-  gtk::spin_for(milliseconds(500));
+  // The window manager answers requests in order: once it keeps the window above others as
+  // asked after them, it has dealt with every one of them.
+  request_user_keep_above(window->gtk_window(), true);
+  EXPECT_TRUE(settle([&] { return is_kept_above(window->gtk_window()); }))
+      << "the window manager never kept the window above";
   EXPECT_TRUE(settle([&] {
     return !window->is_zoomed() && !window->is_minimized();
   }));

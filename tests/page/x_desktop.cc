@@ -139,6 +139,20 @@ void request_user_maximize(GtkWindow* window, bool maximized) {
                       2});  // by a user
 }
 
+void request_user_keep_above(GtkWindow* window, bool above) {
+  ask_window_manager(window, "_NET_WM_STATE",
+                     {above ? 1 : 0, static_cast<long>(atom("_NET_WM_STATE_ABOVE")), 0, 2});
+}
+
+bool is_kept_above(GtkWindow* window) {
+  const std::string states = property(xid(window), "_NET_WM_STATE", 32);
+  const long above = static_cast<long>(atom("_NET_WM_STATE_ABOVE"));
+  for (size_t at = 0; at + sizeof(long) <= states.size(); at += sizeof(long)) {
+    if (*reinterpret_cast<const long*>(states.data() + at) == above) return true;
+  }
+  return false;
+}
+
 void request_user_minimize(GtkWindow* window) {
   ask_window_manager(window, "WM_CHANGE_STATE", {IconicState});
 }

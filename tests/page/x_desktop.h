@@ -37,6 +37,12 @@ void request_user_resize(GtkWindow* window, Size size);
 // its title bar does.
 void request_user_maximize(GtkWindow* window, bool maximized);
 
+// Asks the window manager to keep the window above others, or no longer, as a user choosing
+// that from its window menu does.
+void request_user_keep_above(GtkWindow* window, bool above);
+// Whether the window manager keeps the window above others (_NET_WM_STATE_ABOVE).
+bool is_kept_above(GtkWindow* window);
+
 // Asks the window manager to minimise the window, as a user clicking its minimise button does.
 void request_user_minimize(GtkWindow* window);
 // Asks the window manager to close the window, as a user clicking its close button does.

@@ -28,6 +28,23 @@ std::vector<std::string> TempFolder::everything_in() const {
   return found;
 }
 
+std::vector<std::string> files_written_in_home(const TempFolder& home) {
+  // ibus makes the folder it watches for its daemon's address; fcitx5, with no session bus,
+  // writes nothing.
+  constexpr std::string_view kInputMethodFolders[] = {".config/ibus/bus"};
+  std::vector<std::string> written;
+  for (const std::string& path : home.everything_in()) {
+    const std::string file = std::filesystem::path(path).lexically_relative(home.path()).string();
+    bool frameworks = false;
+    for (std::string_view folder : kInputMethodFolders) {
+      frameworks = frameworks || folder == file || folder.starts_with(file + "/") ||
+                   file.starts_with(std::string(folder) + "/");
+    }
+    if (!frameworks) written.push_back(file);
+  }
+  return written;
+}
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::ostringstream text;

@@ -27,6 +27,11 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// What a program wrote in `home` (a private home it was given), as paths relative to it, less
+// what the user's input method framework writes in the home of every program that takes input
+// through the framework's toolkit module, and the folders that only lead to that.
+std::vector<std::string> files_written_in_home(const TempFolder& home);
+
 // The whole of a file; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 

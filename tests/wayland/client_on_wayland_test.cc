@@ -2,24 +2,24 @@
 // window's state is read in this process, from the client's own window opened through its own
 // start-up; the real program is looked at through the compositor's screenshots.
 #include <gdk/gdkwayland.h>
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "app/startup.h"
+#include "child_process.h"
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
 #include "gtk/startup/client.h"
 #include "gtk/web_content/gpu_compositing.h"
 #include "picture.h"
 #include "test_screen.h"
+#include "polling.h"
+#include "run_watchdog.h"
+#include "temp_folder.h"
 #include "weston_display.h"
 
 namespace tavix::test {
@@ -90,18 +90,9 @@ TEST(ClientWindowOnWaylandTest, ClosingTheWindowEndsTheClient) {
         return G_SOURCE_REMOVE;
       },
       client.window()->gtk_window());
-  bool ran_on = false;
-  guint guard = g_timeout_add_seconds(
-      20,
-      [](gpointer flag) {
-        *static_cast<bool*>(flag) = true;
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-      },
-      &ran_on);
+  RunWatchdog watchdog(std::chrono::seconds(20));
   client.application().run();
-  EXPECT_FALSE(ran_on) << "the client still ran 20 s after its window closed";
-  if (!ran_on) g_source_remove(guard);
+  EXPECT_FALSE(watchdog.fired()) << "the client still ran 20 s after its window closed";
 }
 
 TEST(GpuCompositingOnWaylandTest, AsksTheWaylandDisplayForItsRenderer) {
@@ -117,63 +108,23 @@ TEST(GpuCompositingOnWaylandTest, AsksTheWaylandDisplayForItsRenderer) {
 class ClientProgramOnWaylandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char scratch_template[] = "/tmp/tavix-wayland-run-XXXXXX";
-    ASSERT_TRUE(mkdtemp(scratch_template));
-    scratch_ = scratch_template;
-    fs::create_directory(home());
+    ASSERT_FALSE(scratch_.path().empty());
+    ASSERT_FALSE(home_.path().empty());
   }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+
+  // Keeps the pictures a failed comparison was made of next to the build, to be looked at.
+  void keep_pictures(const std::vector<fs::path>& pictures) const {
+    const fs::path kept = TAVIX_PICTURE_OUTPUT;
+    fs::create_directories(kept);
+    for (const fs::path& picture : pictures) {
+      std::error_code ignored;
+      fs::copy_file(picture, kept / picture.filename(), fs::copy_options::overwrite_existing,
+                    ignored);
     }
-    if (!HasFailure()) fs::remove_all(scratch_);  // else kept to be looked at
   }
 
-  fs::path home() const { return scratch_ / "home"; }
-
-  // Runs `argv` with `environment` ("NAME=value" entries) and nothing else, its output going
-  // to `log`.
-  static pid_t spawn(std::vector<std::string> argv, std::vector<std::string> environment,
-                     const fs::path& log) {
-    std::vector<char*> args, env;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    for (std::string& entry : environment) env.push_back(entry.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t output;
-    posix_spawn_file_actions_init(&output);
-    posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &output, nullptr, args.data(), env.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&output);
-    return pid;
-  }
-
-  std::vector<std::string> bare_environment() const {
-    std::vector<std::string> environment = {
-        "HOME=" + home().string(), "XDG_CACHE_HOME=" + (home() / ".cache").string(),
-        std::string("PATH=") + std::getenv("PATH")};
-    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_SLICE"}) {
-      if (const char* value = std::getenv(variable)) {
-        environment.push_back(std::string(variable) + "=" + value);
-      }
-    }
-    return environment;
-  }
-
-  std::vector<std::string> everything_in_home() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(home())) {
-      found.push_back(entry.path().string());
-    }
-    return found;
-  }
-
-  fs::path scratch_;
-  pid_t pid_ = -1;
+  TempFolder scratch_{"tavix-wayland-run"};
+  TempFolder home_{"tavix-wayland-client-home"};
 };
 
 TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
@@ -187,44 +138,52 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
         [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }));
     page = client.page_area();
   }
-  gtk::spin_for(milliseconds(200));
-  const fs::path reference = scratch_ / "x11.png";
-  pid_t snapshot = spawn({TAVIX_SNAPSHOT_PATH, "", std::to_string(page.width),
-                          std::to_string(page.height), reference.string()},
-                         {std::string("PATH=") + std::getenv("PATH"),
-                          "HOME=" + (scratch_ / "snapshot-home").string()},
-                         scratch_ / "snapshot.log");
-  int status = -1;
-  waitpid(snapshot, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "tavix-snapshot failed; see " << scratch_ / "snapshot.log";
+  // A round trip: the compositor has taken that window away before the program maps its own.
+  gdk_display_sync(gdk_display_get_default());
+  const fs::path reference = scratch_.path() / "x11.png";
+  auto snapshot = ChildProcess::start(
+      {TAVIX_SNAPSHOT_PATH, "", std::to_string(page.width), std::to_string(page.height),
+       reference.string()},
+      {std::string("PATH=") + std::getenv("PATH"),
+       "HOME=" + (scratch_.path() / "snapshot-home").string()});
+  ASSERT_TRUE(snapshot) << snapshot.error().message();
+  const std::optional<int> shot_status = snapshot.value()->wait_for(std::chrono::minutes(2));
+  ASSERT_TRUE(shot_status && WIFEXITED(*shot_status) && WEXITSTATUS(*shot_status) == 0)
+      << "tavix-snapshot failed: " << snapshot.value()->standard_error();
   Picture expected = read_picture(reference);
   ASSERT_TRUE(expected);
 
-  std::vector<std::string> environment = bare_environment();
-  environment.push_back("XDG_RUNTIME_DIR=" + std::string(std::getenv("XDG_RUNTIME_DIR")));
-  environment.push_back("WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")));
-  environment.push_back("GDK_BACKEND=wayland");
-  pid_ = spawn({TAVIX_CLIENT_PATH}, environment, scratch_ / "client.log");
-  ASSERT_GT(pid_, 0);
+  auto started = start_client({"HOME=" + home_.path().string(),
+                               "XDG_CACHE_HOME=" + (home_.path() / ".cache").string(),
+                               std::string("PATH=") + std::getenv("PATH"),
+                               "XDG_RUNTIME_DIR=" + std::string(std::getenv("XDG_RUNTIME_DIR")),
+                               "WAYLAND_DISPLAY=" + std::string(std::getenv("WAYLAND_DISPLAY")),
+                               "GDK_BACKEND=wayland"});
+  ASSERT_TRUE(started) << started.error().message();
+  ChildProcess& client = *started.value();
 
   // The page sits at the bottom left of the output, under the panel, the title bar and the
-  // menu bar; it is looked at until it matches, or for a minute.
-  const fs::path shot = scratch_ / "wayland.png";
+  // menu bar; it is looked at every second until it matches, or for a minute.
+  const fs::path shot = scratch_.path() / "wayland.png";
   double difference = 255;
-  for (int tries = 0; tries < 60 && difference >= kSamePicture; ++tries) {
-    gtk::spin_for(milliseconds(1000));
-    ASSERT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "the client ended";
-    if (!WestonDisplay::screenshot(shot)) continue;
-    if (Picture actual = read_picture(shot)) {
-      difference =
-          mean_difference(expected.get(), actual.get(), 0, kTestScreen.height - page.height);
-    }
-  }
+  bool ended = false;
+  poll_until(
+      [&] {
+        if ((ended = client.wait_for(milliseconds(0)).has_value())) return true;
+        if (!WestonDisplay::screenshot(shot)) return false;
+        if (Picture actual = read_picture(shot)) {
+          difference =
+              mean_difference(expected.get(), actual.get(), 0, kTestScreen.height - page.height);
+        }
+        return difference < kSamePicture;
+      },
+      std::chrono::seconds(60), std::chrono::seconds(1));
+  ASSERT_FALSE(ended) << "the client ended: " << client.standard_error();
   EXPECT_LT(difference, kSamePicture)
-      << "see " << shot << " against " << reference << ", and the client's output in "
-      << scratch_ / "client.log";
-  EXPECT_THAT(everything_in_home(), IsEmpty());
+      << "see wayland.png against x11.png in " << TAVIX_PICTURE_OUTPUT
+      << "; the client wrote: " << client.standard_error();
+  if (difference >= kSamePicture) keep_pictures({shot, reference});
+  EXPECT_THAT(files_written_in_home(home_), IsEmpty());
 }
 
 }  // namespace

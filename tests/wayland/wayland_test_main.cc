@@ -5,25 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "test_screen.h"
+#include "temp_folder.h"
 #include "weston_display.h"
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+namespace {
 
+int run_tests() {
   // A home of its own, so that a test can tell that nothing was written anywhere.
-  char home_template[] = "/tmp/tavix-wayland-home-XXXXXX";
-  const char* home = mkdtemp(home_template);
-  if (!home) return 1;
-  setenv("HOME", home, 1);
-  for (const char* variable :
-       {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DOWNLOAD_DIR"}) {
-    unsetenv(variable);
-  }
+  tavix::test::TempFolder home("tavix-wayland-home");
+  if (home.path().empty()) return 1;
+  tavix::test::use_private_home(home.path());
 
   auto display = tavix::test::WestonDisplay::start(tavix::test::kTestScreen);
   if (!display) {
@@ -31,9 +25,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   gdk_set_allowed_backends("wayland");
-  int result = RUN_ALL_TESTS();
+  return RUN_ALL_TESTS();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  const int result = run_tests();
   std::fflush(nullptr);
-  display.value().reset();
-  std::filesystem::remove_all(home);
+  // The web view and its processes live until exit; their destructors would only wait on them.
   std::_Exit(result);
 }

@@ -1,18 +1,13 @@
 #include "weston_display.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <vector>
 
 #include "child_process.h"
+#include "polling.h"
 
 namespace tavix::test {
 namespace {
@@ -25,29 +20,28 @@ bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
 Result<std::unique_ptr<WestonDisplay>> WestonDisplay::start(Size screen) {
   std::unique_ptr<WestonDisplay> display(new WestonDisplay);
-  char runtime_template[] = "/tmp/tavix-wayland-XXXXXX";  // mkdtemp makes it 0700
-  if (!mkdtemp(runtime_template)) return Error::Setup("cannot make a runtime directory");
-  display->runtime_dir_ = runtime_template;
+  const fs::path& runtime = display->runtime_dir_.path();
+  if (runtime.empty()) return Error::Setup("cannot make a runtime directory");
   display->socket_ = "tavix-test-0";
-  setenv("XDG_RUNTIME_DIR", runtime_template, 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   // --debug offers the screenshooter to clients; with no configuration file nothing under the
   // home is read; the desktop shell maximises windows as a desktop does.
   display->compositor_ = spawn_quietly(
       {"weston", "--backend=headless-backend.so", "--use-pixman", "--no-config", "--debug",
        "--idle-time=0", "--width=" + std::to_string(screen.width),
        "--height=" + std::to_string(screen.height), "--socket=" + display->socket_,
-       "--log=" + (display->runtime_dir_ / "weston.log").string()},
-      display->runtime_dir_);
+       "--log=" + (runtime / "weston.log").string()},
+      runtime);
 
-  // The socket appears once the compositor listens; the desktop shell's own client then
-  // draws the panel, which a screenshot shows.
-  const fs::path socket = display->runtime_dir_ / display->socket_;
-  bool listening = false, exited = false;
-  for (int tries = 0; tries < 600 && !listening && !exited; ++tries) {
-    exited = has_exited(display->compositor_);
-    listening = !exited && fs::exists(socket);
-    if (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  // The socket appears once the compositor listens.
+  const fs::path socket = runtime / display->socket_;
+  bool exited = false;
+  const bool listening = poll_until(
+      [&] {
+        exited = has_exited(display->compositor_);
+        return exited || fs::exists(socket);
+      },
+      std::chrono::seconds(30));
   if (exited) {
     display->compositor_ = -1;
     return Error::Setup("weston ended as it started (is the weston package installed?)");
@@ -60,22 +54,21 @@ Result<std::unique_ptr<WestonDisplay>> WestonDisplay::start(Size screen) {
 
 Status WestonDisplay::screenshot(const fs::path& out) {
   // The screenshooter names its file after the time, in its working directory.
-  char shots_template[] = "/tmp/tavix-screenshot-XXXXXX";
-  if (!mkdtemp(shots_template)) return Error::Setup("cannot make a directory for the picture");
-  const fs::path shots = shots_template;
+  TempFolder shots("tavix-screenshot");
+  if (shots.path().empty()) return Error::Setup("cannot make a directory for the picture");
   int status = -1;
-  pid_t shooter = spawn_quietly({"weston-screenshooter"}, shots);
+  pid_t shooter = spawn_quietly({"weston-screenshooter"}, shots.path());
   waitpid(shooter, &status, 0);
-  Status result = Error::Setup("weston-screenshooter failed");
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    for (const auto& entry : fs::directory_iterator(shots)) {
-      std::error_code error;
-      fs::copy_file(entry.path(), out, fs::copy_options::overwrite_existing, error);
-      result = error ? Status(Error::Setup("cannot copy the picture to " + out.string()))
-                     : OkStatus();
-    }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return Error::Setup("weston-screenshooter failed");
   }
-  fs::remove_all(shots);
+  Status result = Error::Setup("weston-screenshooter wrote no picture");
+  for (const auto& entry : fs::directory_iterator(shots.path())) {
+    std::error_code error;
+    fs::copy_file(entry.path(), out, fs::copy_options::overwrite_existing, error);
+    result = error ? Status(Error::Setup("cannot copy the picture to " + out.string()))
+                   : OkStatus();
+  }
   return result;
 }
 
@@ -84,7 +77,6 @@ WestonDisplay::~WestonDisplay() {
     kill(compositor_, SIGTERM);
     waitpid(compositor_, nullptr, 0);
   }
-  if (!runtime_dir_.empty()) fs::remove_all(runtime_dir_);
 }
 
 }  // namespace tavix::test

@@ -11,6 +11,7 @@
 
 #include "core/config.h"
 #include "core/result.h"
+#include "temp_folder.h"
 
 namespace tavix::test {
 
@@ -24,15 +25,15 @@ class WestonDisplay {
   WestonDisplay& operator=(const WestonDisplay&) = delete;
 
   const std::string& socket() const { return socket_; }
-  const std::filesystem::path& runtime_dir() const { return runtime_dir_; }
+  const std::filesystem::path& runtime_dir() const { return runtime_dir_.path(); }
   // The whole output of the compositor WAYLAND_DISPLAY names, as it is now, written to a PNG
   // file at `out`.
   static Status screenshot(const std::filesystem::path& out);
 
  private:
-  WestonDisplay() = default;
+  WestonDisplay() : runtime_dir_("tavix-wayland") {}
 
-  std::filesystem::path runtime_dir_;
+  TempFolder runtime_dir_;  // mkdtemp makes it 0700, as a runtime directory must be
   std::string socket_;
   pid_t compositor_ = -1;
 };
