@@ -13,7 +13,7 @@ Application::Application(Platform& platform, Config config, const AssetStore& as
     : platform_(platform),
       config_(std::move(config)),
       server_(assets, config_.security, log),
-      bridge_(config_, platform) {}
+      bridge_(config_, platform, log) {}
 
 WebContent Application::web_content() const {
   return {

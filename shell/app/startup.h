@@ -20,7 +20,7 @@ inline constexpr std::string_view kMainWindowLabel = "main";
 class Application {
  public:
   // `platform`, `assets` and `log` must outlive the application. `log` takes the page server's
-  // one fallback line.
+  // one fallback line and the page bridge's refusals of addresses too long to open.
   Application(Platform& platform, Config config, const AssetStore& assets, std::ostream& log);
 
   // Appearance, menu, every configured window (centred, its web view given the page server,
