@@ -5,6 +5,7 @@
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "app/window_placement.h"
+#include "core/core_dump.h"
 
 namespace tavix {
 
@@ -60,6 +61,8 @@ Status start_up_hook(Platform& platform, const std::string& title) {
 
 void fail_start_up(const Error& error, std::ostream& err) {
   err << "启动 TAVIX 智能获客系统桌面客户端失败: " << error.diagnostic() << std::endl;
+  // The failure is the surroundings' (no display, a broken setup), and the line says it all.
+  forgo_core_dump();
   std::abort();
 }
 

@@ -45,7 +45,8 @@ class Application {
 // maximises it unless it is zoomed already and focuses it unless it is minimised.
 Status start_up_hook(Platform& platform, const std::string& title);
 
-// Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts.
+// Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts
+// without a core file.
 [[noreturn]] void fail_start_up(const Error& error, std::ostream& err);
 
 }  // namespace tavix
