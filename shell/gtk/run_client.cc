@@ -4,6 +4,8 @@
 
 #include "core/memory_reuse.h"
 #include "gtk/application_identity.h"
+#include "gtk/engine_processes.h"
+#include "gtk/quit_signals.h"
 
 namespace tavix::gtk {
 
@@ -21,7 +23,9 @@ int run_client(const std::function<void(GtkPlatform& platform)>& on_started) {
   Result<int> status = with_client([&](GtkPlatform& platform, Application& application) {
     if (Status started = application.start(); !started) return Result<int>(started.error());
     if (on_started) on_started(platform);
+    const QuitSignals quit_signals(platform);
     application.run();
+    end_engine_processes();
     return Result<int>(0);
   });
   if (!status) fail_start_up(status.error(), std::cerr);
