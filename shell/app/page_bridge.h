@@ -30,10 +30,9 @@
 namespace tavix {
 
 // The longest address handed to the opener. The system's opener passes the address on as one
-// argument of a command line, and the kernel takes no single argument over 128 KiB (less, with
-// the rest of the command line and the environment); no address a page means to open is
-// anywhere near this long.
-inline constexpr size_t kOpenableAddressLimit = 32 * 1024;
+// argument of a command line, and the kernel takes no single argument of 128 KiB or more; the
+// rest is left for what a launcher may add to the same argument.
+inline constexpr size_t kOpenableAddressLimit = 120 * 1024;
 
 class PageBridge {
  public:
