@@ -11,7 +11,7 @@
 
 #include "app/page_bridge.h"
 #include "app/web_process_restarts.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
 #include "page_harness.h"
 #include "x_desktop.h"
 

@@ -1,0 +1,40 @@
+#include "gtk/window/x11_window_manager.h"
+
+#include <gdk/gdkx.h>
+
+#include <initializer_list>
+
+namespace tavix::gtk {
+
+guint32 activation_time(GtkWidget* window) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (native && GDK_IS_X11_WINDOW(native)) return gdk_x11_get_server_time(native);
+  return GDK_CURRENT_TIME;
+}
+
+bool enlarged_by_window_manager(GtkWidget* window) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (!native || !GDK_IS_X11_WINDOW(native)) return false;
+  GdkAtom type;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  if (!gdk_property_get(native, gdk_atom_intern_static_string("_NET_WM_STATE"),
+                        gdk_atom_intern_static_string("ATOM"), 0, 64, FALSE, &type, &format,
+                        &length, &data)) {
+    return false;
+  }
+  // Atoms come back as GdkAtoms.
+  const auto* states = reinterpret_cast<const GdkAtom*>(data);
+  const size_t count = static_cast<size_t>(length) / sizeof(GdkAtom);
+  bool enlarged = false;
+  for (size_t i = 0; i < count; ++i) {
+    for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                             "_NET_WM_STATE_FULLSCREEN"}) {
+      if (states[i] == gdk_atom_intern_static_string(name)) enlarged = true;
+    }
+  }
+  g_free(data);
+  return enlarged;
+}
+
+}  // namespace tavix::gtk
