@@ -7,6 +7,7 @@
 
 #include "app/page_protocol.h"
 #include "core/ascii.h"
+#include "core/log_text.h"
 
 namespace tavix {
 namespace {
@@ -30,6 +31,20 @@ bool is_scheme(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
   });
+}
+
+// C0, DEL and C1 (U+0080 to U+009F, as UTF-8). The pattern would take what precedes a NUL, and a
+// line break would let the address carry lines of its own into whatever the opener hands it to.
+bool has_control_character(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,8 +83,8 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
-PageBridge::PageBridge(const Config& config, Platform& platform)
-    : config_(config), platform_(platform) {}
+PageBridge::PageBridge(const Config& config, Platform& platform, std::ostream& log)
+    : config_(config), platform_(platform), log_(log) {}
 
 Result<std::string> PageBridge::handle(const PageMessage& message) const {
   if (message.origin != kAppOrigin) {
@@ -95,8 +110,17 @@ Result<std::string> PageBridge::open_outside(const std::string& label,
                                              const std::string& address) const {
   const LinkOpening& links = config_.link_opening;
   if (links.enabled && !links.open_pattern) return links.open_pattern.error();
-  // The pattern would take what precedes a NUL; the opener would be handed only that part.
-  if (address.find('\0') != std::string::npos || !links.may_open(address)) {
+  if (address.size() > kOpenableAddressLimit) {
+    log_ << "shell.open: an address of " << address.size() << " bytes is longer than the "
+         << kOpenableAddressLimit << " the opener takes, not opened: "
+         << loggable(address, 80) << std::endl;
+    return Error::NotAllowed("the address is longer than " +
+                             std::to_string(kOpenableAddressLimit) + " bytes");
+  }
+  if (has_control_character(address)) {
+    return Error::NotAllowed(json_string(address) + " holds a control character");
+  }
+  if (!links.may_open(address)) {
     return Error::NotAllowed(json_string(address) + " does not match the open pattern");
   }
   PlatformWindow* window = platform_.find_window(label);

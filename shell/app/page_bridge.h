@@ -6,8 +6,11 @@
 //   "app.name", "app.version"  → the package's name / version, as JSON strings
 //   "window.state"             → {"label":…,"maximized":…,"minimized":…} of the sender's window
 //   "shell.open" <address>     → true once handed to the opener; NotAllowed when the pattern
-//                                fails, the address holds a NUL or the sender's window has no
-//                                user action left to spend (one open per click or key press);
+//                                fails, the address holds a control character or is longer
+//                                than kOpenableAddressLimit (logged: a page's own link, cut
+//                                short by nobody, would otherwise just not open), or the
+//                                sender's window has no user action left to spend (one open
+//                                per click or key press, and a refused address spends none);
 //                                the pattern's own error when it did not compile
 //   any other "app.", "window.", "process.", "program.", "notification." or "shell." command
 //                              → NotAllowed
@@ -16,6 +19,8 @@
 // with NotAllowed.
 #pragma once
 
+#include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "app/platform.h"
@@ -24,10 +29,16 @@
 
 namespace tavix {
 
+// The longest address handed to the opener. The system's opener passes the address on as one
+// argument of a command line, and the kernel takes no single argument of 128 KiB or more; the
+// rest is left for what a launcher may add to the same argument.
+inline constexpr size_t kOpenableAddressLimit = 120 * 1024;
+
 class PageBridge {
  public:
-  // Keeps references to both; they must outlive the bridge.
-  PageBridge(const Config& config, Platform& platform);
+  // Keeps references to all three; they must outlive the bridge. `log` takes one line for each
+  // address refused as too long.
+  PageBridge(const Config& config, Platform& platform, std::ostream& log);
 
   Result<std::string> handle(const PageMessage& message) const;
 
@@ -37,6 +48,7 @@ class PageBridge {
 
   const Config& config_;
   Platform& platform_;
+  std::ostream& log_;
 };
 
 // The origin ("scheme://host[:port]", lower case) of an absolute URL with an authority;

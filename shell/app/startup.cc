@@ -6,6 +6,7 @@
 #include "app/page_script.h"
 #include "app/reduced_motion.h"
 #include "app/window_placement.h"
+#include "core/core_dump.h"
 
 namespace tavix {
 
@@ -14,7 +15,7 @@ Application::Application(Platform& platform, Config config, const AssetStore& as
     : platform_(platform),
       config_(std::move(config)),
       server_(assets, config_.security, log),
-      bridge_(config_, platform),
+      bridge_(config_, platform, log),
       extra_scripts_(std::move(extra_scripts)) {}
 
 WebContent Application::web_content() const {
@@ -68,6 +69,8 @@ Status start_up_hook(Platform& platform, const std::string& title) {
 
 void fail_start_up(const Error& error, std::ostream& err) {
   err << "启动 TAVIX 智能获客系统桌面客户端失败: " << error.diagnostic() << std::endl;
+  // The failure is the surroundings' (no display, a broken setup), and the line says it all.
+  forgo_core_dump();
   std::abort();
 }
 

@@ -20,7 +20,8 @@ namespace tavix {
 class Application {
  public:
   // `platform`, `assets` and `log` must outlive the application. `log` takes the page server's
-  // one fallback line. `extra_scripts` run at document start after the shell's own.
+  // one fallback line and the page bridge's refusals of addresses too long to open.
+  // `extra_scripts` run at document start after the shell's own.
   Application(Platform& platform, Config config, const AssetStore& assets, std::ostream& log,
               std::vector<std::string> extra_scripts = {});
 
@@ -49,7 +50,8 @@ class Application {
 // maximises it unless it is zoomed already and focuses it unless it is minimised.
 Status start_up_hook(Platform& platform, const std::string& title);
 
-// Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts.
+// Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts
+// without a core file.
 [[noreturn]] void fail_start_up(const Error& error, std::ostream& err);
 
 }  // namespace tavix

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "core/identity.h"
 #include "fake_platform.h"
 
@@ -22,7 +25,8 @@ class PageBridgeTest : public ::testing::Test {
 
   Config config_ = make_config();
   FakePlatform platform_;
-  PageBridge bridge_{config_, platform_};
+  std::ostringstream log_;
+  PageBridge bridge_{config_, platform_, log_};
 };
 
 TEST_F(PageBridgeTest, AnswersNameVersionAndWindowState) {
@@ -125,6 +129,45 @@ TEST_F(PageBridgeTest, ReadsCommandsAndAddressesWhole) {
     EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed);
   }
   EXPECT_THAT(platform_.opened, IsEmpty());
+}
+
+// An address the pattern takes is still refused when the opener could not take it as it is; the
+// click stays unspent, so that the next good address opens.
+TEST_F(PageBridgeTest, RefusesAddressesTheOpenerCannotTakeAndKeepsTheUserAction) {
+  using namespace std::string_literals;
+  const std::string path(kOpenableAddressLimit - std::string("https://ok.example/").size(), 'a');
+  struct Case {
+    std::string address;
+    bool logged;
+  } cases[] = {
+      {"https://ok.example/\r\nX-Injected: 1", false},
+      {"https://ok.example/\n", false},
+      {"https://ok.example/a\tb", false},
+      {"https://ok.example/\x1b[2J", false},
+      {"https://ok.example/\x7f", false},
+      {"https://ok.example/\u0085", false},  // C1 NEL, as UTF-8
+      {"https://ok.example/" + path + "a", true},
+      {"https://ok.example/" + std::string(200 * 1024, 'a'), true},
+  };
+  test::FakeWindow& window = platform_.add_window("main");
+  window.user_actions = 1;
+  for (const Case& c : cases) {
+    log_.str("");
+    Result<std::string> answer = send("shell.open", c.address);
+    ASSERT_FALSE(answer) << json_string(c.address.substr(0, 40));
+    EXPECT_EQ(answer.error().kind(), Error::Kind::kNotAllowed);
+    const std::string logged = log_.str();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), c.logged ? 1 : 0) << logged;
+    EXPECT_LT(logged.size(), 400u) << "the log line shows only the address's start";
+  }
+  EXPECT_THAT(platform_.opened, IsEmpty());
+  EXPECT_EQ(window.user_actions, 1);
+
+  const std::string longest = "https://ok.example/" + path;
+  ASSERT_EQ(longest.size(), kOpenableAddressLimit);
+  EXPECT_TRUE(send("shell.open", longest));
+  EXPECT_FALSE(send("shell.open", "https://beian.miit.gov.cn/")) << "one open per action";
+  EXPECT_THAT(platform_.opened, ElementsAre(longest));
 }
 
 TEST_F(PageBridgeTest, OpensNothingWhenLinkOpeningIsOff) {

@@ -1,10 +1,12 @@
 // The page bridge's message handling. The input holds a message's origin, command and
 // argument, separated by NUL bytes (the argument may hold more). The message comes twice, with
 // one user action in the window. Whatever arrives: only the application's own origin is heard,
-// only shell.open with an address free of NUL that the open pattern takes opens anything, and
-// only once; every answer is valid JSON, and JSON strings read back as the text they were made
+// only shell.open with an address free of control characters, no longer than the opener takes,
+// that the open pattern takes opens anything, and only once; only a refused over-long address
+// is logged; every answer is valid JSON, and JSON strings read back as the text they were made
 // from.
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,16 @@ std::optional<std::string> read_json_string(std::string_view json) {
   return text;
 }
 
+// C0, DEL or C1 (U+0080 to U+009F, as UTF-8).
+bool has_control_character(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size() && (text[i + 1] & 0xE0) == 0x80) return true;
+  }
+  return false;
+}
+
 bool lower_case(std::string_view text) {
   for (char c : text) {
     if (c >= 'A' && c <= 'Z') return false;
@@ -90,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   tavix::test::FakePlatform platform;
   platform.add_window("main").user_actions = 1;
-  const tavix::PageBridge bridge(config, platform);
+  std::ostringstream log;
+  const tavix::PageBridge bridge(config, platform, log);
   const tavix::Result<std::string> answer = bridge.handle({"main", origin, command, argument});
   // The same message again, as a looping script sends it, finds the one user action spent.
   (void)bridge.handle({"main", origin, command, argument});
@@ -100,13 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!answer && answer.error().kind() == tavix::Error::Kind::kNotAllowed,
           "other origins are refused as not allowed");
   }
-  const bool may_open = own_origin && command == "shell.open" &&
-                        argument.find('\0') == std::string::npos &&
+  const bool open_command = own_origin && command == "shell.open";
+  const bool too_long = argument.size() > tavix::kOpenableAddressLimit;
+  const bool may_open = open_command && !too_long && !has_control_character(argument) &&
                         config.link_opening.may_open(argument);
   check(platform.opened == (may_open ? std::vector<std::string>{argument}
                                      : std::vector<std::string>{}),
         "only shell.open with a whole address the pattern takes opens it, once per user action");
   check(platform.log.empty(), "no message changes a window or the application");
+  check(log.str().empty() != (open_command && too_long),
+        "an over-long address is logged, each time it is refused, and nothing else is");
   if (answer) {
     const std::string& json = answer.value();
     check(json == "true" || json.front() == '{' || read_json_string(json).has_value(),

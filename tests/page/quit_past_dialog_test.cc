@@ -1,7 +1,10 @@
 // A page that keeps a modal dialog open (print() again after every Escape) cannot keep the
 // user from quitting or closing the window: the client's own window, as the program builds it.
+// Its processes, which the page keeps busy in the dialog's loop, end with it at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
 #include "page_harness.h"
+#include "process_tree.h"
 #include "run_watchdog.h"
 #include "started_client.h"
 #include "x_desktop.h"
@@ -39,11 +43,16 @@ GtkWindow* page_dialog() {
 class QuitPastPageDialogTest : public StartedClientTest {
  protected:
   void SetUp() override {
+    const std::vector<pid_t> before = descendants_of(getpid());
     StartedClientTest::SetUp();
     if (HasFatalFailure()) return;
     view_ = window_->web_view();
     ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view_); },
                                 milliseconds(20000)));
+    for (pid_t pid : descendants_of(getpid())) {
+      if (std::find(before.begin(), before.end(), pid) == before.end()) client_.push_back(pid);
+    }
+    ASSERT_FALSE(client_.empty()) << "the client's web process was not found";
     // A page script that prints again as soon as its print dialog is dismissed.
     gtk::evaluate_script(view_, "(function again() { print(); setTimeout(again, 0); })(); 0",
                          [](Result<std::string>) {});
@@ -108,7 +117,31 @@ class QuitPastPageDialogTest : public StartedClientTest {
     return player.next == steps.size();
   }
 
+  // Those of the client's processes that still run, with their names.
+  std::string still_running(bool web_processes_only) const {
+    std::string list;
+    for (pid_t pid : client_) {
+      const std::string name = process_name(pid);
+      if (has_ended(pid) || (web_processes_only && !name.starts_with("WebKitWebProces"))) continue;
+      list += " " + std::to_string(pid) + " (" + name + ")";
+    }
+    return list;
+  }
+
+  // The page's process ends with its window, though the page keeps it busy; the rest ends
+  // with the client. "At once", with room for a busy machine: the bounds are no measure of
+  // speed.
+  void expect_client_processes_end() {
+    EXPECT_TRUE(gtk::spin_until([&] { return still_running(true).empty(); }, milliseconds(1000)))
+        << "left running 1 s after the window went:" << still_running(true);
+    application_.reset();
+    platform_.reset();
+    EXPECT_TRUE(gtk::spin_until([&] { return still_running(false).empty(); }, milliseconds(1000)))
+        << "left running 1 s after the client ended:" << still_running(false);
+  }
+
   WebKitWebView* view_ = nullptr;
+  std::vector<pid_t> client_;  // the processes the client started
 };
 
 TEST_F(QuitPastPageDialogTest, QuitKeyEndsTheApplicationOverAPrintLoop) {
@@ -116,11 +149,13 @@ TEST_F(QuitPastPageDialogTest, QuitKeyEndsTheApplicationOverAPrintLoop) {
   RunWatchdog watchdog(std::chrono::seconds(20));
   platform_->run();  // returns at once: nothing is left open
   EXPECT_FALSE(watchdog.fired()) << "run() went on after the application quit";
+  expect_client_processes_end();
 }
 
 TEST_F(QuitPastPageDialogTest, CloseButtonClosesTheWindowOverAPrintLoop) {
   GtkWindow* main = window_->gtk_window();
   EXPECT_TRUE(play([main] { request_user_close(main); }));
+  expect_client_processes_end();
 }
 
 }  // namespace

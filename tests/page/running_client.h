@@ -4,8 +4,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ class RunningClient {
   // Closes the window as its close button does; true when the client then ended by itself,
   // with status 0.
   bool close();
+
+  pid_t pid() const { return process_->pid(); }
+  // Its wait status once it has ended within `timeout`; nothing while it still runs.
+  std::optional<int> ended_within(std::chrono::milliseconds timeout) {
+    return process_->wait_for(timeout);
+  }
 
  private:
   RunningClient() = default;

@@ -37,7 +37,8 @@ pid_t spawn_quietly(std::vector<std::string> argv, const std::filesystem::path& 
 }
 
 Result<std::unique_ptr<ChildProcess>> ChildProcess::start(std::vector<std::string> argv,
-                                                          std::vector<std::string> environment) {
+                                                          std::vector<std::string> environment,
+                                                          const std::filesystem::path& directory) {
   std::unique_ptr<ChildProcess> child(new ChildProcess);
   if (child->folder_.path().empty()) return Error::Setup("cannot make a folder in /tmp");
   const std::string out = (child->folder_.path() / "stdout").string();
@@ -47,6 +48,7 @@ Result<std::unique_ptr<ChildProcess>> ChildProcess::start(std::vector<std::strin
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   std::vector<char*> args = pointers(argv);
   std::vector<char*> env = pointers(environment);
   const int failed = posix_spawn(&child->pid_, args[0], &actions, nullptr, args.data(), env.data());
@@ -100,10 +102,11 @@ std::vector<std::string> with_sanitizer_settings(std::vector<std::string> enviro
 }
 
 Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment,
-                                                   std::vector<std::string> arguments) {
+                                                   std::vector<std::string> arguments,
+                                                   const std::filesystem::path& directory) {
   arguments.insert(arguments.begin(), TAVIX_CLIENT_PATH);
   return ChildProcess::start(std::move(arguments),
-                             with_sanitizer_settings(std::move(environment)));
+                             with_sanitizer_settings(std::move(environment)), directory);
 }
 
 }  // namespace tavix::test

@@ -19,9 +19,11 @@ namespace tavix::test {
 
 class ChildProcess {
  public:
-  // Starts argv[0] (a path) with exactly `environment` ("NAME=value" entries).
+  // Starts argv[0] (a path) with exactly `environment` ("NAME=value" entries), in `directory`
+  // unless it is empty.
   static Result<std::unique_ptr<ChildProcess>> start(std::vector<std::string> argv,
-                                                     std::vector<std::string> environment);
+                                                     std::vector<std::string> environment,
+                                                     const std::filesystem::path& directory = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -51,9 +53,10 @@ class ChildProcess {
 std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment);
 
 // The client program of this build, started with `arguments`, `environment` and the sanitizer
-// settings.
+// settings, in `directory` unless it is empty.
 Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment,
-                                                   std::vector<std::string> arguments = {});
+                                                   std::vector<std::string> arguments = {},
+                                                   const std::filesystem::path& directory = {});
 
 // Runs `argv` (argv[0] looked up in PATH), in `directory` unless it is empty, as a child that
 // dies with this process and writes nowhere. Descriptors without close-on-exec stay open in

@@ -1,6 +1,11 @@
 #include "gtk/platform/gtk_platform.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+
+#include "app/page_memory.h"
 
 #include "gtk/menu/menu_bar.h"
 #include "gtk/window/dialog_escape.h"
@@ -34,10 +39,34 @@ void open_with_default_handler(const std::string& address) {
   g_app_info_launch_default_for_uri_async(address.c_str(), launch, nullptr, nullptr, nullptr);
 }
 
-// A web context that writes nothing to disk (no cookies, cache or storage) and treats the
-// private scheme as a secure origin of its own.
+uint64_t physical_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && page_size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)
+                                    : 0;
+}
+
+// The engine ends a page's process once it holds more than the machine can spare for it (see
+// page_memory.h). Its own default never ends one, and looks every 30 s: time enough for a page
+// that keeps allocating to take many gigabytes. Once a second costs the page's process one read
+// of its memory map. The thresholds at which it first frees what it can stay the engine's.
+WebKitMemoryPressureSettings* new_memory_pressure_settings() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings,
+                                                   page_memory_limit_mib(physical_memory_bytes()));
+  webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+  return settings;
+}
+
+// A web context that writes nothing to disk (no cookies, cache or storage), treats the private
+// scheme as a secure origin of its own and bounds its pages' memory.
 WebKitWebContext* new_private_context(const char* scheme) {
-  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  GObjectPtr<WebKitWebsiteDataManager> nothing_stored(webkit_website_data_manager_new_ephemeral());
+  WebKitMemoryPressureSettings* memory = new_memory_pressure_settings();
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                  nothing_stored.get(),
+                                                  "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);

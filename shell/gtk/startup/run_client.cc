@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "core/identity.h"
+#include "gtk/startup/engine_processes.h"
+#include "gtk/startup/quit_signals.h"
 #include "gtk/startup/session_instance.h"
 
 namespace tavix::gtk {
@@ -14,7 +16,11 @@ int run_client(ClientOptions options, const std::function<void(Client& client)>&
   if (!client) fail_start_up(client.error(), std::cerr);
   instance->present_on_request(client.value()->platform());
   if (on_started) on_started(*client.value());
-  client.value()->run();
+  {
+    const QuitSignals quit_signals(client.value()->platform());
+    client.value()->run();
+  }
+  end_engine_processes();
   instance.reset();  // the next start is a client of its own, while this one still tears down
   return 0;
 }

@@ -136,6 +136,8 @@ void install_dialog_escape(GtkPlatform& platform) {
   platforms().push_back(&platform);
 }
 
+void quit_past_dialogs(GtkPlatform& platform) { end_past_dialogs(&platform, ""); }
+
 void forget_dialog_escape(GtkPlatform& platform) {
   std::erase(platforms(), &platform);
   if (platforms().empty()) {

@@ -13,4 +13,8 @@ class GtkPlatform;
 void install_dialog_escape(GtkPlatform& platform);
 void forget_dialog_escape(GtkPlatform& platform);
 
+// Quits the application as the quit key does while a page's dialog is open: the dialogs are
+// dismissed, and the windows close once their loops have returned. Works without dialogs too.
+void quit_past_dialogs(GtkPlatform& platform);
+
 }  // namespace tavix::gtk
