@@ -15,23 +15,18 @@
 
 #include "core/memory_reuse.h"
 #include "core/page_server.h"
+#include "median.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tavix::bench::median;
 
 template <class Work>
 void time_into(std::vector<double>& samples, Work work) {
   const Clock::time_point start = Clock::now();
   work();
   samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-}
-
-double median(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-  std::nth_element(samples.begin(), middle, samples.end());
-  return *middle;
 }
 
 void HandleAgainstDecode(benchmark::State& state, const tavix::AssetEntry& entry) {

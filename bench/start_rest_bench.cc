@@ -38,11 +38,13 @@
 #include "gtk/startup/run_client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
+#include "median.h"
 
 namespace {
 
 using namespace tavix;
 using bench::web_process_ticks;
+using bench::median;
 
 constexpr gint64 kRestFromUs = 6'000'000;
 constexpr gint64 kRestUntilUs = 11'000'000;
@@ -114,8 +116,8 @@ int report(const Probe& probe) {
 
 // The client exactly as main() runs it; only the probe is added.
 int run_probed_client(Probe& probe) {
-  gtk::run_client([&](gtk::GtkPlatform& platform) {
-    watch_rest(platform.window(kMainWindowLabel)->web_view(), probe);
+  gtk::run_client({}, [&](gtk::Client& client) {
+    watch_rest(client.main_window()->web_view(), probe);
   });
   return report(probe);
 }
@@ -193,13 +195,6 @@ std::optional<Run> start_and_measure(const std::string& kind) {
     return std::nullopt;
   }
   return run;
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 int drive(int rounds) {

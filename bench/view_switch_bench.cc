@@ -27,14 +27,16 @@
 #include "app/startup.h"
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
-#include "gtk/startup/run_client.h"
+#include "gtk/startup/client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
+#include "median.h"
 
 namespace {
 
 using namespace tavix;
 using gtk::milliseconds;
+using bench::median;
 
 constexpr milliseconds kScriptTimeout(10000);
 
@@ -48,14 +50,6 @@ std::string two_frames_script(const std::string& switch_to) {
          "return performance.now() - start;";
 }
 
-// Fonts loaded and every finite animation (the view fading in) finished.
-constexpr const char* kSettleScript =
-    "await document.fonts.ready;"
-    "await Promise.all(document.getAnimations()"
-    "  .filter(a => a.effect && a.effect.getComputedTiming().endTime !== Infinity)"
-    "  .map(a => a.finished.catch(() => {})));"
-    "return true;";
-
 std::string js_string(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
@@ -67,12 +61,6 @@ std::string js_string(const std::string& text) {
     quoted += c;
   }
   return quoted + "'";
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Sample {
@@ -159,7 +147,7 @@ class Console {
   }
 
   void settle() {
-    (void)gtk::run_async_function(view_, kSettleScript, kScriptTimeout);
+    (void)gtk::finish_animations(view_, kScriptTimeout);
     gtk::spin_for(milliseconds(300));  // the last frames reach the screen; the machine calms
   }
 
@@ -226,25 +214,24 @@ void measure_rest(Console& console, const std::vector<std::string>& keys) {
 }
 
 int run(const Options& options) {
-  Result<int> status =
-      gtk::with_client([&](gtk::GtkPlatform& platform, Application& application) -> Result<int> {
-        if (Status started = application.start(); !started) return started.error();
-        gtk::AppWindow* window = platform.window(kMainWindowLabel);
-        gtk::spin_until([&] { return window->is_zoomed(); }, milliseconds(10000));
-
-        Console console(window->web_view());
-        if (!console.open(options.style)) return 1;
-        const std::vector<std::string> keys = console.views(options.views);
-        if (keys.empty()) return Error::Window("the console shows no views");
-        measure_switches(console, keys, options.passes);
-        if (options.rest) measure_rest(console, keys);
-        return 0;
-      });
-  if (!status) {
-    std::cerr << status.error().message() << "\n";
+  Result<std::unique_ptr<gtk::Client>> client = gtk::Client::create();
+  if (!client) {
+    std::cerr << client.error().message() << "\n";
     return 1;
   }
-  return status.value();
+  gtk::AppWindow* window = client.value()->main_window();
+  gtk::spin_until([&] { return window->is_zoomed(); }, milliseconds(10000));
+
+  Console console(window->web_view());
+  if (!console.open(options.style)) return 1;
+  const std::vector<std::string> keys = console.views(options.views);
+  if (keys.empty()) {
+    std::cerr << "the console shows no views\n";
+    return 1;
+  }
+  measure_switches(console, keys, options.passes);
+  if (options.rest) measure_rest(console, keys);
+  return 0;
 }
 
 }  // namespace

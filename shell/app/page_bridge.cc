@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/page_protocol.h"
 #include "core/ascii.h"
 
 namespace tavix {
@@ -75,10 +76,10 @@ Result<std::string> PageBridge::handle(const PageMessage& message) const {
     return Error::NotAllowed("messages are accepted only from " + std::string(kAppOrigin));
   }
   const std::string& command = message.command;
-  if (command == "app.name") return json_string(config_.package.name);
-  if (command == "app.version") return json_string(config_.package.version.to_string());
-  if (command == "window.state") return window_state(message.window_label);
-  if (command == "shell.open") return open_outside(message.window_label, message.argument);
+  if (command == kNameCommand) return json_string(config_.package.name);
+  if (command == kVersionCommand) return json_string(config_.package.version.to_string());
+  if (command == kWindowStateCommand) return window_state(message.window_label);
+  if (command == kOpenCommand) return open_outside(message.window_label, message.argument);
   if (in_refused_family(command)) return Error::NotAllowed(command + " is not allowed");
   return Error::Invalid("unknown command " + json_string(command));
 }

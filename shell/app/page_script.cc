@@ -1,12 +1,14 @@
 #include "app/page_script.h"
 
+#include <string>
+
 namespace tavix {
 
 std::string_view shell_page_script() {
-  return R"JS((function () {
+  static const std::string script = R"JS((function () {
   'use strict';
   var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers.tavix;
+  var channel = handlers && handlers[')JS" + std::string(kMessageChannel) + R"JS('];
   if (!channel) return;
   var outside = /^(http:\/\/|https:\/\/|mailto:|tel:)/;
 
@@ -34,10 +36,11 @@ std::string_view shell_page_script() {
     var link = enclosingLink(event.target);
     if (!link || !outside.test(link.href) || !opensNewWindow(link)) return;
     event.preventDefault();
-    send('shell.open', link.href).catch(function () {});
+    send(')JS" + std::string(kOpenCommand) + R"JS(', link.href).catch(function () {});
   });
 })();
 )JS";
+  return script;
 }
 
 }  // namespace tavix

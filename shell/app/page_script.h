@@ -5,11 +5,9 @@
 
 #include <string_view>
 
-namespace tavix {
+#include "app/page_protocol.h"
 
-// The name of the script message handler: window.webkit.messageHandlers.<name>.
-// A message is {command: text, argument: text}; the reply is a promise of the bridge's answer.
-inline constexpr std::string_view kMessageChannel = "tavix";
+namespace tavix {
 
 // A click in the body on a link (or inside one) whose resolved address starts with "http://",
 // "https://", "mailto:" or "tel:" and that opens a new window (target "_blank", or no target

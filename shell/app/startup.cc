@@ -9,19 +9,27 @@
 namespace tavix {
 
 Application::Application(Platform& platform, Config config, const AssetStore& assets,
-                         std::ostream& log)
+                         std::ostream& log, std::vector<std::string> extra_scripts)
     : platform_(platform),
       config_(std::move(config)),
       server_(assets, config_.security, log),
-      bridge_(config_, platform) {}
+      bridge_(config_, platform),
+      extra_scripts_(std::move(extra_scripts)) {}
 
 WebContent Application::web_content() const {
-  return {
+  WebContent content{
       [this](std::string_view url) { return server_.handle(url); },
       {std::string(shell_page_script()), std::string(keyboard_access_script())},
       [this](const PageMessage& message) { return bridge_.handle(message); },
       {std::string(focus_ring_style_sheet())},
   };
+  content.document_start_scripts.insert(content.document_start_scripts.end(),
+                                        extra_scripts_.begin(), extra_scripts_.end());
+  return content;
+}
+
+Menu Application::menu() const {
+  return application_menu(config_.package, config_.packaging, config_.package.name);
 }
 
 Status Application::start() {
@@ -29,8 +37,7 @@ Status Application::start() {
   for (const WindowConfig& record : config_.windows) {
     if (first) {
       if (record.theme) platform_.set_appearance(*record.theme);
-      platform_.install_menu(
-          application_menu(config_.package, config_.packaging, config_.package.name));
+      platform_.install_menu(menu());
       first = false;
     }
     Result<PlatformWindow*> created =

@@ -4,7 +4,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "app/menu.h"
 #include "app/page_bridge.h"
 #include "app/platform.h"
 #include "core/asset_store.h"
@@ -14,14 +16,13 @@
 
 namespace tavix {
 
-inline constexpr std::string_view kMainWindowLabel = "main";
-
 // The application context and everything the windows talk to. Built once; read-only after.
 class Application {
  public:
   // `platform`, `assets` and `log` must outlive the application. `log` takes the page server's
-  // one fallback line.
-  Application(Platform& platform, Config config, const AssetStore& assets, std::ostream& log);
+  // one fallback line. `extra_scripts` run at document start after the shell's own.
+  Application(Platform& platform, Config config, const AssetStore& assets, std::ostream& log,
+              std::vector<std::string> extra_scripts = {});
 
   // Appearance, menu, every configured window (centred, its web view given the page server,
   // the shell's page script and the page bridge), then the start-up hook. An error from the
@@ -31,6 +32,8 @@ class Application {
   void run() { platform_.run(); }
 
   const Config& config() const { return config_; }
+  // The menu start() installs.
+  Menu menu() const;
   // What every window's web view is given; reused by tools that open windows of their own.
   WebContent web_content() const;
 
@@ -39,6 +42,7 @@ class Application {
   const Config config_;
   PageServer server_;
   PageBridge bridge_;
+  const std::vector<std::string> extra_scripts_;
 };
 
 // Finds "main" (else "主窗口不存在"), sets its title (an error comes back unchanged), then

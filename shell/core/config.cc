@@ -20,7 +20,7 @@ constexpr const char* kOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+))
 
 WindowConfig main_window(const PackageInfo& package) {
   WindowConfig w;
-  w.label = "main";
+  w.label = std::string(kMainWindowLabel);
   w.start_page = {StartPage::Kind::kAppPage, "index.html"};
   w.file_drop = true;
   w.center = true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "origin.h"
 #include "result.h"
 
 namespace re2 {
@@ -161,9 +162,6 @@ struct Config {
 };
 
 Config make_config();
-
-// The private origin every page is served under.
-inline constexpr std::string_view kAppOrigin = "app://localhost";
 
 // The main window's title, in its configuration and as the start-up hook sets it again:
 // "TAVIX 智能获客系统 v" + version.

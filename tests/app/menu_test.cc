@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/identity.h"
+
 namespace tavix {
 namespace {
 
@@ -45,7 +47,7 @@ TEST(ApplicationMenu, HasTheStandardItemsAndShortcuts) {
     EXPECT_EQ(menu.submenus[c.submenu].items[c.item].shortcut, c.shortcut)
         << menu.submenus[c.submenu].items[c.item].title;
   }
-  EXPECT_EQ(menu.about.version, "3.3.0");
+  EXPECT_EQ(menu.about.version, identity::kVersion);
   EXPECT_EQ(menu.about.description, "TAVIX 智能获客系统 桌面客户端");
 }
 

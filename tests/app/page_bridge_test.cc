@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/identity.h"
 #include "fake_platform.h"
 
 namespace tavix {
@@ -28,7 +29,7 @@ TEST_F(PageBridgeTest, AnswersNameVersionAndWindowState) {
   test::FakeWindow& window = platform_.add_window("main");
   window.zoomed = true;
   EXPECT_EQ(send("app.name").value(), "\"TAVIX智能获客系统\"");
-  EXPECT_EQ(send("app.version").value(), "\"3.3.0\"");
+  EXPECT_EQ(send("app.version").value(), "\"" + std::string(identity::kVersion) + "\"");
   EXPECT_EQ(send("window.state").value(),
             R"({"label":"main","maximized":true,"minimized":false})");
 }

@@ -8,6 +8,7 @@
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "app/window_placement.h"
+#include "core/identity.h"
 #include "fake_platform.h"
 
 namespace tavix {
@@ -38,7 +39,7 @@ TEST_F(StartupTest, BuildsTheWindowThenTitlesMaximisesAndFocusesIt) {
   ASSERT_TRUE(start());
   EXPECT_THAT(platform_.log, ElementsAre("appearance light", "menu",
                                          "create main app://localhost", "move 240,90",
-                                         "title TAVIX 智能获客系统 v3.3.0", "zoom", "front",
+                                         "title TAVIX 智能获客系统 v" + std::string(identity::kVersion), "zoom", "front",
                                          "activate"));
   EXPECT_THAT(log_.str(), IsEmpty());
 }
@@ -83,7 +84,7 @@ TEST_F(StartupTest, TitleFailureStopsTheHookAndKeepsItsMessage) {
   Status started = start();
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().diagnostic(), "Setup(\"window title is not UTF-8\")");
-  EXPECT_EQ(platform_.log.back(), "title TAVIX 智能获客系统 v3.3.0");
+  EXPECT_EQ(platform_.log.back(), "title TAVIX 智能获客系统 v" + std::string(identity::kVersion));
 }
 
 TEST_F(StartupTest, WindowCreationFailureComesBackUnchangedBeforeTheHook) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "child_process.h"
+#include "drive/display_scale.h"
 #include "page_harness.h"
 #include "picture.h"
 
@@ -16,17 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scale this run was started under: GDK_SCALE, else 1.
-int scale_from_environment() {
-  const char* text = std::getenv("GDK_SCALE");
-  return text && std::atoi(text) > 1 ? std::atoi(text) : 1;
-}
-
 class DisplayScaleTest : public PageTest {};
 
 TEST_F(DisplayScaleTest, PageRendersAtTheScreensDeviceScale) {
   load("");
-  const int scale = scale_from_environment();
+  const int scale = gtk::display_scale();
   EXPECT_EQ(gdk_window_get_scale_factor(gtk_widget_get_window(GTK_WIDGET(web_view()))), scale);
   EXPECT_EQ(eval<int>("devicePixelRatio"), scale);
   EXPECT_EQ(eval<int>("innerWidth"), 1440);  // logical sizes do not change

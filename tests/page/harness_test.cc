@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/identity.h"
 #include "gtk/web_content/gpu_compositing.h"
 #include "page_harness.h"
 
@@ -212,7 +213,7 @@ std::string ask(std::string_view command) {
 TEST_F(HarnessTest, PageBridgeAnswersQuestionsAndRefusesEverythingElse) {
   load("policy.html");
   EXPECT_EQ(eval_async(ask("app.name")), "\"TAVIX智能获客系统\"");
-  EXPECT_EQ(eval_async(ask("app.version")), "\"3.3.0\"");
+  EXPECT_EQ(eval_async(ask("app.version")), "\"" + std::string(identity::kVersion) + "\"");
   EXPECT_EQ(eval_async("var state = await window.webkit.messageHandlers.tavix.postMessage("
                        "    {command: 'window.state', argument: ''});"
                        "return [state.label, state.maximized, state.minimized].join();"),

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "drive/sized_window.h"
 #include "drive/wait.h"
-#include "gtk/startup/run_client.h"
+#include "gtk/startup/client.h"
 #include "gtk/web_content/page_dialog.h"
 #include "gtk/web_content/user_content.h"
 #include "gtk/window/x11_window_manager.h"
@@ -53,13 +53,9 @@ class Harness {
   std::vector<std::string> downloads;
 
  private:
-  Harness()
-      : platform_(start_platform(opened)),
-        application_(*platform_, make_config(), store_, server_log_) {
-    WebContent content = application_.web_content();
-    content.document_start_scripts.emplace_back(harness_script());
-    Result<gtk::AppWindow*> created = gtk::open_sized_window(
-        *platform_, application_.config(), "page-test", kDefaultSize, content);
+  Harness() : client_(start_client(opened, store_, server_log_)) {
+    Result<gtk::AppWindow*> created =
+        gtk::open_sized_window(*client_, "page-test", kDefaultSize);
     if (!created) {
       std::cerr << "page tests: " << created.error().diagnostic() << "\n";
       std::abort();
@@ -72,14 +68,21 @@ class Harness {
     // Page dialogs are recorded and answered here, not shown; the dialog tests unblock them.
     g_signal_handlers_block_by_func(window_->web_view(), gpointer(gtk::show_page_dialog), nullptr);
     g_signal_connect(window_->web_view(), "script-dialog", G_CALLBACK(on_dialog), this);
-    g_signal_connect(platform_->web_context(), "download-started", G_CALLBACK(on_download),
-                     this);
+    g_signal_connect(client_->platform().web_context(), "download-started",
+                     G_CALLBACK(on_download), this);
   }
 
-  // The outside opener only records what it was asked to open.
-  static std::unique_ptr<gtk::GtkPlatform> start_platform(std::vector<std::string>& opened) {
-    Result<std::unique_ptr<gtk::GtkPlatform>> created = gtk::GtkPlatform::create(
-        [&opened](const std::string& address) { opened.push_back(address); });
+  // The client on the test's store with the harness's script; its outside opener only records
+  // what it was asked to open. Its one window is the test's, at the size the test sets.
+  static std::unique_ptr<gtk::Client> start_client(std::vector<std::string>& opened,
+                                                   const AssetStore& store, std::ostream& log) {
+    Result<std::unique_ptr<gtk::Client>> created = gtk::Client::create({
+        .assets = &store,
+        .opener = [&opened](const std::string& address) { opened.push_back(address); },
+        .log = &log,
+        .document_start_script = std::string(harness_script()),
+        .start = false,
+    });
     if (!created) {
       std::cerr << "page tests: " << created.error().diagnostic() << "\n";
       std::abort();
@@ -124,8 +127,7 @@ class Harness {
 
   AssetStore store_ = builtin_assets();
   std::ostringstream server_log_;
-  std::unique_ptr<gtk::GtkPlatform> platform_;
-  Application application_;
+  std::unique_ptr<gtk::Client> client_;
   gtk::AppWindow* window_ = nullptr;
 };
 

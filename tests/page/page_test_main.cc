@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "drive/display_scale.h"
 #include "temp_folder.h"
+#include "test_screen.h"
 #include "virtual_display.h"
 
 namespace {
@@ -19,9 +21,9 @@ int run_tests() {
   tavix::test::use_private_home(home.path());
 
   // Under GDK_SCALE the same logical screen takes that many times the pixels.
-  const char* scale_text = std::getenv("GDK_SCALE");
-  const int scale = scale_text && std::atoi(scale_text) > 1 ? std::atoi(scale_text) : 1;
-  auto display = tavix::test::VirtualDisplay::start({2560 * scale, 1600 * scale});
+  const int scale = tavix::gtk::display_scale();
+  auto display = tavix::test::VirtualDisplay::start(
+      {tavix::test::kTestScreen.width * scale, tavix::test::kTestScreen.height * scale});
   if (!display) {
     std::cerr << "page tests: " << display.error().message() << "\n";
     return 1;

@@ -71,16 +71,23 @@ struct RunningClient::X {
 };
 
 Result<std::unique_ptr<RunningClient>> RunningClient::start(std::vector<std::string> environment) {
+  const char* display_name = std::getenv("DISPLAY");
+  if (!display_name) return Error::Setup("no test display");
+  environment.push_back(std::string("DISPLAY=") + display_name);
+  Result<std::unique_ptr<ChildProcess>> process = start_client(std::move(environment));
+  if (!process) return process.error();
+  return attach(std::move(process).value());
+}
+
+Result<std::unique_ptr<RunningClient>> RunningClient::attach(
+    std::unique_ptr<ChildProcess> process) {
   std::unique_ptr<RunningClient> client(new RunningClient);
   client->x_ = std::make_unique<X>();
   const char* display_name = std::getenv("DISPLAY");
   if (!display_name || !(client->x_->display = XOpenDisplay(display_name))) {
     return Error::Setup("no test display");
   }
-  environment.push_back(std::string("DISPLAY=") + display_name);
-  Result<std::unique_ptr<ChildProcess>> process = start_client(std::move(environment));
-  if (!process) return process.error();
-  client->process_ = std::move(process).value();
+  client->process_ = std::move(process);
   const pid_t pid = client->process_->pid();
   if (!poll_until([&] { return client->x_->find_window_of(pid); }, std::chrono::seconds(20))) {
     return Error::Setup("the client's window never appeared; it wrote: " +
@@ -110,12 +117,45 @@ uint32_t RunningClient::pixel(int x, int y) const {
   return value;
 }
 
+std::vector<uint32_t> RunningClient::page_rows() const {
+  IgnoredXErrors quiet(x_->display);
+  const Size shown = size();
+  std::vector<uint32_t> rows;
+  for (int eighth : {3, 4, 5, 7}) {
+    XImage* row = XGetImage(x_->display, x_->window, 0, shown.height * eighth / 8, shown.width, 1,
+                            AllPlanes, ZPixmap);
+    if (!row) return {};
+    for (int x = 0; x < shown.width; ++x) {
+      rows.push_back(static_cast<uint32_t>(XGetPixel(row, x, 0) & 0xFFFFFF));
+    }
+    XDestroyImage(row);
+  }
+  return rows;
+}
+
+void RunningClient::minimize() {
+  XIconifyWindow(x_->display, x_->window, DefaultScreen(x_->display));
+  XFlush(x_->display);
+}
+
+bool RunningClient::is_minimized() const {
+  IgnoredXErrors quiet(x_->display);
+  const std::string state = window_property(x_->display, x_->window, "WM_STATE", 1);
+  return state.size() == sizeof(long) &&
+         *reinterpret_cast<const long*>(state.data()) == IconicState;
+}
+
 bool RunningClient::is_active() const {
   IgnoredXErrors quiet(x_->display);
   const std::string active =
       window_property(x_->display, DefaultRootWindow(x_->display), "_NET_ACTIVE_WINDOW", 1);
   return active.size() == sizeof(long) &&
          *reinterpret_cast<const long*>(active.data()) == static_cast<long>(x_->window);
+}
+
+int RunningClient::window_count() const {
+  IgnoredXErrors quiet(x_->display);
+  return static_cast<int>(managed_windows_of(x_->display, process_->pid()).size());
 }
 
 bool RunningClient::close() {

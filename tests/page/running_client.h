@@ -20,6 +20,8 @@ class RunningClient {
   // Starts the client with `environment` ("NAME=value" entries; DISPLAY is added) and waits
   // until its window shows its menu bar.
   static Result<std::unique_ptr<RunningClient>> start(std::vector<std::string> environment);
+  // The same for a client process already started (without DISPLAY it is the test display).
+  static Result<std::unique_ptr<RunningClient>> attach(std::unique_ptr<ChildProcess> process);
   ~RunningClient();  // ends the client if it still runs
   RunningClient(const RunningClient&) = delete;
   RunningClient& operator=(const RunningClient&) = delete;
@@ -28,9 +30,19 @@ class RunningClient {
   Size size() const;
   // The colour, 0xRRGGBB, at a point of the window's content.
   uint32_t pixel(int x, int y) const;
-  // Whether the window manager has made the client's window the active one: keys typed on
-  // the display then reach it.
+  // Rows across the window's page area (at 3/8, 1/2, 5/8 and 7/8 of its height), 0xRRGGBB
+  // colours, to tell whether what it shows has changed.
+  std::vector<uint32_t> page_rows() const;
+
+  // Minimises the window as its minimise button does.
+  void minimize();
+  bool is_minimized() const;
+  // Whether the window manager holds it as the active window.
   bool is_active() const;
+  // How many windows of the client the window manager manages.
+  int window_count() const;
+
+  pid_t pid() const { return process_->pid(); }
   // Closes the window as its close button does; true when the client then ended by itself,
   // with status 0.
   bool close();

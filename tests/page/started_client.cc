@@ -3,18 +3,14 @@
 namespace tavix::test {
 
 void StartedClientTest::SetUp() {
-  auto created = gtk::GtkPlatform::create();
+  auto created = gtk::Client::create({.log = &log_});
   ASSERT_TRUE(created);
-  platform_ = std::move(created).value();
-  application_ = std::make_unique<Application>(*platform_, make_config(), builtin_assets(), log_);
-  ASSERT_TRUE(application_->start());
-  window_ = platform_->window(std::string(kMainWindowLabel));
+  client_ = std::move(created).value();
+  platform_ = &client_->platform();
+  window_ = client_->main_window();
   ASSERT_TRUE(window_);
 }
 
-void StartedClientTest::TearDown() {
-  application_.reset();
-  platform_.reset();
-}
+void StartedClientTest::TearDown() { client_.reset(); }
 
 }  // namespace tavix::test

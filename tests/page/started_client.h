@@ -7,8 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/startup.h"
-#include "gtk/platform/gtk_platform.h"
+#include "gtk/startup/client.h"
 
 namespace tavix::test {
 
@@ -19,8 +18,8 @@ class StartedClientTest : public ::testing::Test {
   void TearDown() override;
 
   std::ostringstream log_;
-  std::unique_ptr<gtk::GtkPlatform> platform_;
-  std::unique_ptr<Application> application_;
+  std::unique_ptr<gtk::Client> client_;
+  gtk::GtkPlatform* platform_ = nullptr;
   gtk::AppWindow* window_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // still set their other properties.
 #include <gmock/gmock.h>
 
+#include "app/page_background.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -36,6 +37,16 @@ TEST_F(ThemeTest, UtilitiesDecideOverMoreSpecificRules) {
               c.value)
         << c.element << " " << c.property;
   }
+}
+
+// The window shows the shell's page colour until the page paints: it must be the page's own.
+TEST_F(ThemeTest, PageBackgroundIsTheColourTheWindowOpensOn) {
+  const std::string expected = "rgb(" + std::to_string(kPageBackground.red) + ", " +
+                               std::to_string(kPageBackground.green) + ", " +
+                               std::to_string(kPageBackground.blue) + ")";
+  load("index.html");
+  EXPECT_EQ(eval("getComputedStyle(document.documentElement).backgroundColor"), expected);
+  EXPECT_EQ(eval("getComputedStyle(document.body).backgroundColor"), expected);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include "app/startup.h"
 #include "app/window_placement.h"
+#include "core/identity.h"
 #include "drive/wait.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
+#include "gtk/startup/client.h"
 #include "page_harness.h"
 #include "run_watchdog.h"
 #include "started_client.h"
+#include "test_screen.h"
 #include "x_desktop.h"
 
 namespace tavix::test {
@@ -63,12 +66,12 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
     GdkRectangle f = frame();
     int x = 0, y = 0;
     gdk_window_get_origin(gdk_native(), &x, &y);
-    return f.x <= 0 && f.y <= 0 && f.x + f.width >= 2560 && f.y + f.height >= 1600 && x == 0 &&
-           content_size().width == 2560 && y + content_size().height == 1600;
+    return f.x <= 0 && f.y <= 0 && f.x + f.width >= kTestScreen.width && f.y + f.height >= kTestScreen.height && x == 0 &&
+           content_size().width == kTestScreen.width && y + content_size().height == kTestScreen.height;
   };
   EXPECT_TRUE(settle(fills_screen)) << frame().x << "," << frame().y << " " << frame().width
                                     << "x" << frame().height;
-  EXPECT_EQ(shown_title(window_->gtk_window()), "TAVIX 智能获客系统 v3.3.0");
+  EXPECT_EQ(shown_title(window_->gtk_window()), "TAVIX 智能获客系统 v" + std::string(identity::kVersion));
   EXPECT_TRUE(settle([&] { return is_active_window(window_->gtk_window()); }));
   EXPECT_EQ(log_.str(), "");
 }
@@ -77,7 +80,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
   window_->unzoom();
   ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
       << describe();
-  Point expected = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
+  Point expected = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
   EXPECT_TRUE(settle([&] { return frame().x == expected.x && frame().y == expected.y; }))
       << describe();
 }
@@ -101,7 +104,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   const GdkRectangle users = frame();
 
   request_user_maximize(window_->gtk_window(), true);
-  ASSERT_TRUE(settle([&] { return window_->is_zoomed() && frame().width >= 2560; }))
+  ASSERT_TRUE(settle([&] { return window_->is_zoomed() && frame().width >= kTestScreen.width; }))
       << describe();
   // The window manager restores its own record first; the client asks for its own from its
   // handler of the state change, which runs before this one.
@@ -133,7 +136,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
 // back afterwards; the frame to un-maximise to stays the one the window started with, whichever
 // way it is un-maximised.
 TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
-  const Point centred = centred_origin({{0, 0}, {2560, 1600}}, {1440, 900});
+  const Point centred = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
   const std::function<void()> ways[] = {
       [&] { window_->unzoom(); },
       [&] { request_user_maximize(window_->gtk_window(), false); },
@@ -202,14 +205,12 @@ TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
 }
 
 TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
-  auto platform = gtk::GtkPlatform::create();
-  ASSERT_TRUE(platform);
   GtkSettings* settings = gtk_settings_get_default();
   g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, "gtk-theme-name",
                "Adwaita-dark", nullptr);
   std::ostringstream log;
-  Application application(*platform.value(), make_config(), builtin_assets(), log);
-  ASSERT_TRUE(application.start());
+  auto client = gtk::Client::create({.log = &log});
+  ASSERT_TRUE(client);
   gboolean dark = TRUE;
   gchar* theme = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme,
@@ -221,12 +222,10 @@ TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
 
 // The Edit items act on the web view's focused field, through their shortcuts.
 TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
-  auto platform = gtk::GtkPlatform::create();
-  ASSERT_TRUE(platform);
   std::ostringstream log;
-  Application application(*platform.value(), make_config(), fixture_assets(), log);
-  ASSERT_TRUE(application.start());
-  gtk::AppWindow* window = platform.value()->window("main");
+  auto client = gtk::Client::create({.assets = &fixture_assets(), .log = &log});
+  ASSERT_TRUE(client);
+  gtk::AppWindow* window = client.value()->main_window();
   WebKitWebView* view = window->web_view();
   ASSERT_TRUE(gtk::load_and_wait(view, "app://localhost/editing.html", milliseconds(20000)));
   ASSERT_TRUE(gtk::spin_until([&] { return is_active_window(window->gtk_window()); },
@@ -259,22 +258,21 @@ TEST(ClientMenuTest, CopyAndPasteShortcutsWorkInAPageField) {
 class MenuActionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto created = gtk::GtkPlatform::create();
+    auto created = gtk::Client::create({.assets = &fixture_assets(), .log = &log_, .start = false});
     ASSERT_TRUE(created);
-    platform_ = std::move(created).value();
-    application_ = std::make_unique<Application>(*platform_, config_, fixture_assets(), log_);
-    platform_->install_menu(application_menu(config_.package, config_.packaging, "TAVIX"));
+    client_ = std::move(created).value();
+    platform_ = &client_->platform();
+    platform_->install_menu(client_->application().menu());
   }
 
   void TearDown() override {
     for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
-    application_.reset();
-    platform_.reset();
+    client_.reset();
   }
 
   // A window of `record` on the editing fixture, active; nullptr (and a failure) if it fails.
   gtk::AppWindow* open_window(const WindowConfig& record) {
-    if (!platform_->create_window(record, application_->web_content(), "about:blank")) {
+    if (!platform_->create_window(record, client_->application().web_content(), "about:blank")) {
       return nullptr;
     }
     gtk::AppWindow* window = platform_->window(record.label);
@@ -321,8 +319,8 @@ class MenuActionTest : public ::testing::Test {
 
   Config config_ = make_config();
   std::ostringstream log_;
-  std::unique_ptr<Application> application_;
-  std::unique_ptr<gtk::GtkPlatform> platform_;
+  std::unique_ptr<gtk::Client> client_;
+  gtk::GtkPlatform* platform_ = nullptr;
 };
 
 TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {

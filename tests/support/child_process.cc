@@ -99,8 +99,11 @@ std::vector<std::string> with_sanitizer_settings(std::vector<std::string> enviro
   return environment;
 }
 
-Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment) {
-  return ChildProcess::start({TAVIX_CLIENT_PATH}, with_sanitizer_settings(std::move(environment)));
+Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment,
+                                                   std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), TAVIX_CLIENT_PATH);
+  return ChildProcess::start(std::move(arguments),
+                             with_sanitizer_settings(std::move(environment)));
 }
 
 }  // namespace tavix::test

@@ -50,8 +50,10 @@ class ChildProcess {
 // that a program built with them runs under the same settings as the test that starts it.
 std::vector<std::string> with_sanitizer_settings(std::vector<std::string> environment);
 
-// The client program of this build, started with `environment` and the sanitizer settings.
-Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment);
+// The client program of this build, started with `arguments`, `environment` and the sanitizer
+// settings.
+Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> environment,
+                                                   std::vector<std::string> arguments = {});
 
 // Runs `argv` (argv[0] looked up in PATH), in `directory` unless it is empty, as a child that
 // dies with this process and writes nowhere. Descriptors without close-on-exec stay open in

@@ -26,13 +26,22 @@ std::string window_property(Display* display, Window window, const char* name, l
 }
 
 std::optional<Window> managed_window_of(Display* display, pid_t pid) {
+  std::vector<Window> windows = managed_windows_of(display, pid);
+  if (windows.empty()) return std::nullopt;
+  return windows.front();
+}
+
+std::vector<Window> managed_windows_of(Display* display, pid_t pid) {
   const std::string clients =
       window_property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", 1024);
+  std::vector<Window> windows;
   for (size_t at = 0; at + sizeof(long) <= clients.size(); at += sizeof(long)) {
     const auto client = static_cast<Window>(*reinterpret_cast<const long*>(clients.data() + at));
-    if (first_long(window_property(display, client, "_NET_WM_PID", 1)) == pid) return client;
+    if (first_long(window_property(display, client, "_NET_WM_PID", 1)) == pid) {
+      windows.push_back(client);
+    }
   }
-  return std::nullopt;
+  return windows;
 }
 
 }  // namespace tavix::test

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavix::test {
 
@@ -16,5 +17,7 @@ std::string window_property(Display* display, Window window, const char* name, l
 // A window the window manager manages (_NET_CLIENT_LIST) whose owner (_NET_WM_PID) is `pid`.
 // X errors from a window that goes away meanwhile are the caller's to ignore.
 std::optional<Window> managed_window_of(Display* display, pid_t pid);
+// Every such window.
+std::vector<Window> managed_windows_of(Display* display, pid_t pid);
 
 }  // namespace tavix::test

@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "core/identity.h"
+
 namespace tavix {
 namespace {
 
 TEST(ConfigTest, PackageAndMainWindow) {
   const Config config = make_config();
   EXPECT_EQ(config.package.name, "TAVIX智能获客系统");
-  EXPECT_EQ(config.package.version.to_string(), "3.3.0");
+  EXPECT_EQ(config.package.version.to_string(), identity::kVersion);
   EXPECT_EQ(config.packaging.bundle_identifier, "cn.korvane.tavix");
   ASSERT_EQ(config.windows.size(), 1u);
 
   const WindowConfig& w = config.windows[0];
   EXPECT_EQ(w.label, "main");
-  EXPECT_EQ(w.title, "TAVIX 智能获客系统 v3.3.0");
+  EXPECT_EQ(w.title, "TAVIX 智能获客系统 v" + std::string(identity::kVersion));
   EXPECT_EQ(w.content_size(), (Size{1440, 900}));
   EXPECT_EQ(w.min_size(), (Size{1280, 720}));
   EXPECT_EQ(w.max_size(), std::nullopt);

@@ -13,11 +13,13 @@
 #include "child_process.h"
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
+#include "gtk/startup/client.h"
 #include "gtk/web_content/gpu_compositing.h"
 #include "picture.h"
 #include "polling.h"
 #include "run_watchdog.h"
 #include "temp_folder.h"
+#include "test_screen.h"
 #include "weston_display.h"
 
 namespace tavix::test {
@@ -27,7 +29,6 @@ namespace fs = std::filesystem;
 using gtk::milliseconds;
 using ::testing::IsEmpty;
 
-constexpr Size kScreen{2560, 1600};  // the output wayland_test_main.cc gives weston
 // Mean difference per channel between the Wayland and the X11 rendering of a page: fonts and
 // images are drawn by the same libraries, but the pulsing dots and the renderers' rounding
 // differ (by about 0.5). Another page differs from the landing page by dozens.
@@ -37,20 +38,14 @@ constexpr double kSamePicture = 4;
 class OpenedClient {
  public:
   OpenedClient() {
-    auto created = gtk::GtkPlatform::create();
+    auto created = gtk::Client::create({.log = &log_});
     if (!created) return;
-    platform_ = std::move(created).value();
-    application_ =
-        std::make_unique<Application>(*platform_, make_config(), builtin_assets(), log_);
-    if (application_->start()) window_ = platform_->window(kMainWindowLabel);
-  }
-  ~OpenedClient() {
-    application_.reset();
-    platform_.reset();
+    client_ = std::move(created).value();
+    window_ = client_->main_window();
   }
 
   gtk::AppWindow* window() const { return window_; }
-  Application& application() const { return *application_; }
+  Application& application() const { return client_->application(); }
   bool maximised() const {
     GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_->gtk_window()));
     return native && gtk_widget_get_mapped(GTK_WIDGET(window_->gtk_window())) &&
@@ -64,8 +59,7 @@ class OpenedClient {
 
  private:
   std::ostringstream log_;
-  std::unique_ptr<gtk::GtkPlatform> platform_;
-  std::unique_ptr<Application> application_;
+  std::unique_ptr<gtk::Client> client_;
   gtk::AppWindow* window_ = nullptr;
 };
 
@@ -81,7 +75,7 @@ TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
   EXPECT_EQ(gtk_window_get_title(client.window()->gtk_window()),
             main_window_title(client.application().config().package));
   // Maximised on this screen, the page takes its whole width.
-  EXPECT_TRUE(settles([&] { return client.page_area().width == kScreen.width; }));
+  EXPECT_TRUE(settles([&] { return client.page_area().width == kTestScreen.width; }));
   EXPECT_GE(client.page_area().height, 720);
 }
 
@@ -141,7 +135,7 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
     OpenedClient client;
     ASSERT_TRUE(client.window());
     ASSERT_TRUE(settles(
-        [&] { return client.maximised() && client.page_area().width == kScreen.width; }));
+        [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }));
     page = client.page_area();
   }
   // A round trip: the compositor has taken that window away before the program maps its own.
@@ -179,7 +173,7 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
         if (!WestonDisplay::screenshot(shot)) return false;
         if (Picture actual = read_picture(shot)) {
           difference =
-              mean_difference(expected.get(), actual.get(), 0, kScreen.height - page.height);
+              mean_difference(expected.get(), actual.get(), 0, kTestScreen.height - page.height);
         }
         return difference < kSamePicture;
       },

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "temp_folder.h"
+#include "test_screen.h"
 #include "weston_display.h"
 
 namespace {
@@ -18,7 +19,7 @@ int run_tests() {
   if (home.path().empty()) return 1;
   tavix::test::use_private_home(home.path());
 
-  auto display = tavix::test::WestonDisplay::start({2560, 1600});
+  auto display = tavix::test::WestonDisplay::start(tavix::test::kTestScreen);
   if (!display) {
     std::cerr << "wayland tests: " << display.error().message() << "\n";
     return 1;

@@ -2,10 +2,8 @@
 
 namespace tavix::gtk {
 
-Result<AppWindow*> open_sized_window(GtkPlatform& platform, const Config& config,
-                                     const std::string& label, Size size,
-                                     const WebContent& content) {
-  WindowConfig record = config.windows.front();
+Result<AppWindow*> open_sized_window(Client& client, const std::string& label, Size size) {
+  WindowConfig record = client.application().config().windows.front();
   record.label = label;
   record.width = size.width;
   record.height = size.height;
@@ -13,9 +11,10 @@ Result<AppWindow*> open_sized_window(GtkPlatform& platform, const Config& config
   record.min_height.reset();
   record.x = 0;
   record.y = 0;
-  Result<PlatformWindow*> created = platform.create_window(record, content, "about:blank");
+  Result<PlatformWindow*> created =
+      client.platform().create_window(record, client.application().web_content(), "about:blank");
   if (!created) return created.error();
-  return platform.window(label);
+  return client.platform().window(label);
 }
 
 }  // namespace tavix::gtk

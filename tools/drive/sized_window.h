@@ -5,16 +5,13 @@
 #include <string>
 
 #include "app/platform.h"
-#include "core/config.h"
 #include "core/result.h"
-#include "gtk/platform/gtk_platform.h"
+#include "gtk/startup/client.h"
 
 namespace tavix::gtk {
 
 // `size` of content at the screen's top-left, free of the main window's minimum size, on
-// "about:blank".
-Result<AppWindow*> open_sized_window(GtkPlatform& platform, const Config& config,
-                                     const std::string& label, Size size,
-                                     const WebContent& content);
+// "about:blank", given the client's web content.
+Result<AppWindow*> open_sized_window(Client& client, const std::string& label, Size size);
 
 }  // namespace tavix::gtk

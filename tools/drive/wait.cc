@@ -85,4 +85,17 @@ Result<std::string> run_async_function(WebKitWebView* view, const std::string& b
   return run_and_wait(call_async_function, view, body, timeout);
 }
 
+Status finish_animations(WebKitWebView* view, milliseconds timeout) {
+  Result<std::string> finished = run_async_function(
+      view,
+      "await document.fonts.ready;"
+      "await Promise.all(document.getAnimations()"
+      "  .filter(a => a.effect && a.effect.getComputedTiming().endTime !== Infinity)"
+      "  .map(a => a.finished.catch(() => {})));"
+      "return true;",
+      timeout);
+  if (!finished) return finished.error();
+  return OkStatus();
+}
+
 }  // namespace tavix::gtk

@@ -28,4 +28,8 @@ Result<std::string> run_script(WebKitWebView* view, const std::string& script,
 Result<std::string> run_async_function(WebKitWebView* view, const std::string& body,
                                        milliseconds timeout);
 
+// Waits until the page's fonts have loaded and every finite animation (a fade, a transition a
+// view opens with) has finished, so that what shows is the page at rest.
+Status finish_animations(WebKitWebView* view, milliseconds timeout);
+
 }  // namespace tavix::gtk

@@ -18,9 +18,10 @@
 #include <vector>
 
 #include "app/page_bridge.h"
+#include "drive/display_scale.h"
 #include "drive/sized_window.h"
 #include "drive/wait.h"
-#include "gtk/startup/run_client.h"
+#include "gtk/startup/client.h"
 
 namespace {
 
@@ -43,17 +44,9 @@ std::optional<int> parse_size(std::string_view text) {
 
 bool has_display() { return g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY"); }
 
-// GDK's window scale: a whole number GDK_SCALE, else 1.
-int device_scale() {
-  const char* text = g_getenv("GDK_SCALE");
-  int scale = 0;
-  if (text) std::from_chars(text, text + std::strlen(text), scale);
-  return std::clamp(scale, 1, 8);
-}
-
 [[noreturn]] void rerun_under_xvfb(char** argv, int width, int height) {
   // The screen holds the window at its device size.
-  const int scale = device_scale();
+  const int scale = gtk::display_scale();
   std::string screen = "-screen 0 " + std::to_string(std::max(width, 1920) * scale) + "x" +
                        std::to_string(std::max(height, 1080) * scale) + "x24";
   std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
@@ -65,26 +58,16 @@ int device_scale() {
   std::exit(1);
 }
 
-Result<int> snapshot(gtk::GtkPlatform& platform, Application& application,
-                     const std::string& address, Size size, const std::string& out) {
-  Result<gtk::AppWindow*> window = gtk::open_sized_window(
-      platform, application.config(), "snapshot", size, application.web_content());
+Result<int> snapshot(gtk::Client& client, const std::string& address, Size size,
+                     const std::string& out) {
+  Result<gtk::AppWindow*> window = gtk::open_sized_window(client, "snapshot", size);
   if (!window) return window.error();
   WebKitWebView* view = window.value()->web_view();
 
   if (Status loaded = gtk::load_and_wait(view, address, milliseconds(30000)); !loaded) {
     return loaded.error();
   }
-  // Fonts, then the finite animations a view opens with (fades, transitions), so the picture
-  // shows the page at rest.
-  (void)gtk::run_async_function(
-      view,
-      "await document.fonts.ready;"
-      "await Promise.all(document.getAnimations()"
-      "  .filter(a => a.effect && a.effect.getComputedTiming().endTime !== Infinity)"
-      "  .map(a => a.finished.catch(() => {})));"
-      "return true;",
-      milliseconds(10000));
+  (void)gtk::finish_animations(view, milliseconds(10000));
   gtk::spin_for(milliseconds(500));  // let the last frame reach the screen
 
   cairo_surface_t* surface = nullptr;
@@ -124,9 +107,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!has_display()) rerun_under_xvfb(argv, *width, *height);
-  Result<int> status = gtk::with_client([&](gtk::GtkPlatform& platform, Application& application) {
-    return snapshot(platform, application, address, {*width, *height}, argv[4]);
-  });
+  // Only the window at the asked size is opened: not the main window, nor its menu.
+  Result<std::unique_ptr<gtk::Client>> client = gtk::Client::create({.start = false});
+  Result<int> status = client ? snapshot(*client.value(), address, {*width, *height}, argv[4])
+                              : Result<int>(client.error());
   if (!status) {
     std::cerr << "tavix-snapshot: " << status.error().message() << "\n";
     return 1;

@@ -9,11 +9,12 @@ extern "C" {
 }
 #include "gtk/platform/scheme_reply.h"
 #include "gtk/startup/toolkit_environment.h"
+#include "window_icons.h"
 
 namespace tavix::gtk {
 namespace {
 
-constexpr const char* kScheme = "app";
+const std::string kScheme(kAppScheme);
 
 void open_with_default_handler(const std::string& address) {
   // The handler is the user's program: it starts in the user's environment, not in the one
@@ -47,9 +48,8 @@ WebKitWebContext* new_private_context(const char* scheme) {
 void install_window_icon() {
   tavix_icons_register_resource();
   GList* icons = nullptr;
-  for (const char* size : {"32x32", "128x128", "256x256"}) {
-    const std::string path = std::string("/cn/korvane/tavix/icons/") + size + ".png";
-    if (GdkPixbuf* icon = gdk_pixbuf_new_from_resource(path.c_str(), nullptr)) {
+  for (const char* path : kWindowIconResources) {
+    if (GdkPixbuf* icon = gdk_pixbuf_new_from_resource(path, nullptr)) {
       icons = g_list_append(icons, icon);
     }
   }
@@ -73,8 +73,8 @@ Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
 
 GtkPlatform::GtkPlatform(Opener opener)
     : opener_(opener ? std::move(opener) : Opener(open_with_default_handler)),
-      context_(new_private_context(kScheme)) {
-  webkit_web_context_register_uri_scheme(context_.get(), kScheme, on_scheme_request, this,
+      context_(new_private_context(kScheme.c_str())) {
+  webkit_web_context_register_uri_scheme(context_.get(), kScheme.c_str(), on_scheme_request, this,
                                          nullptr);
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(on_download), nullptr);
   install_dialog_escape(*this);

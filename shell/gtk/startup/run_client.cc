@@ -2,30 +2,21 @@
 
 #include <iostream>
 
-#include "core/memory_reuse.h"
-#include "gtk/startup/application_identity.h"
+#include "core/identity.h"
+#include "gtk/startup/session_instance.h"
 
 namespace tavix::gtk {
 
-Result<int> with_client(const ClientBody& body) {
-  reuse_freed_memory();
-  Config config = make_config();
-  identify_application(config.package, config.packaging.bundle_identifier);
-  Result<std::unique_ptr<GtkPlatform>> platform = GtkPlatform::create();
-  if (!platform) return platform.error();
-  Application application(*platform.value(), std::move(config), builtin_assets(), std::cerr);
-  return body(*platform.value(), application);
-}
-
-int run_client(const std::function<void(GtkPlatform& platform)>& on_started) {
-  Result<int> status = with_client([&](GtkPlatform& platform, Application& application) {
-    if (Status started = application.start(); !started) return Result<int>(started.error());
-    if (on_started) on_started(platform);
-    application.run();
-    return Result<int>(0);
-  });
-  if (!status) fail_start_up(status.error(), std::cerr);
-  return status.value();
+int run_client(ClientOptions options, const std::function<void(Client& client)>& on_started) {
+  std::unique_ptr<SessionInstance> instance = SessionInstance::claim(identity::kBundleIdentifier);
+  if (instance->forwarded()) return 0;
+  Result<std::unique_ptr<Client>> client = Client::create(std::move(options));
+  if (!client) fail_start_up(client.error(), std::cerr);
+  instance->present_on_request(client.value()->platform());
+  if (on_started) on_started(*client.value());
+  client.value()->run();
+  instance.reset();  // the next start is a client of its own, while this one still tears down
+  return 0;
 }
 
 }  // namespace tavix::gtk

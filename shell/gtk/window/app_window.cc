@@ -2,10 +2,12 @@
 
 #include <iostream>
 
+#include "app/page_protocol.h"
 #include "gtk/menu/menu_actions.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
 #include "gtk/window/window_attributes.h"
+#include "gtk/window/window_background.h"
 #include "gtk/window/x11_window_manager.h"
 
 namespace tavix::gtk {
@@ -69,6 +71,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   window_ = GObjectPtr<GtkWidget>::share(toplevel);
   GtkWindow* window = gtk_window();
   apply_window_attributes(window, config);
+  use_page_background(toplevel, web_view());
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   const int chrome_height = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
@@ -83,7 +86,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
       web_view(), user_activation_, [this](const std::string& address) {
         if (content_.message_handler()) {
           (void)content_.message_handler()(
-              {config_.label, std::string(kAppOrigin), "shell.open", address});
+              {config_.label, std::string(kAppOrigin), std::string(kOpenCommand), address});
         }
       });
   web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
@@ -104,6 +107,7 @@ int AppWindow::add_menu_bar(GtkBox* box, const Menu& menu) {
   gtk_window_add_accel_group(gtk_window(), accelerators);
   GtkWidget* menu_bar = build_menu_bar(menu, accelerators, G_CALLBACK(on_menu_item), this,
                                        withheld_actions(config_));
+  keep_toolkit_background(menu_bar);
   gtk_box_pack_start(box, menu_bar, FALSE, FALSE, 0);
   g_object_unref(accelerators);
   gtk_widget_show_all(menu_bar);  // a menu bar measures only the items it shows

@@ -1,0 +1,29 @@
+// A session bus of a test's own: a bus daemon listening in a private folder, for clients that
+// find one another through it. It ends with its owner.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "core/result.h"
+#include "temp_folder.h"
+
+namespace tavix::test {
+
+class SessionBus {
+ public:
+  // Starts the daemon and waits until it takes connections.
+  static Result<std::unique_ptr<SessionBus>> start();
+
+  // The entry that points a program at this bus: "DBUS_SESSION_BUS_ADDRESS=unix:path=…".
+  std::string environment_entry() const;
+
+ private:
+  SessionBus() : folder_("tavix-bus") {}
+
+  TempFolder folder_;
+  std::unique_ptr<ChildProcess> daemon_;
+};
+
+}  // namespace tavix::test
