@@ -16,10 +16,10 @@
 #include "gtk/startup/client.h"
 #include "gtk/web_content/gpu_compositing.h"
 #include "picture.h"
-#include "test_screen.h"
 #include "polling.h"
 #include "run_watchdog.h"
 #include "temp_folder.h"
+#include "test_screen.h"
 #include "weston_display.h"
 
 namespace tavix::test {

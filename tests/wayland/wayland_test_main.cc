@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "test_screen.h"
 #include "temp_folder.h"
+#include "test_screen.h"
 #include "weston_display.h"
 
 namespace {
