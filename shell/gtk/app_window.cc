@@ -2,9 +2,12 @@
 
 #include <iostream>
 
+#include "app/window_placement.h"
+
 #include "gtk/gtk_platform.h"
 #include "gtk/menu_actions.h"
 #include "gtk/menu_bar.h"
+#include "gtk/screen_room.h"
 #include "gtk/window_attributes.h"
 #include "gtk/x11_window_manager.h"
 
@@ -71,10 +74,12 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   apply_window_attributes(window, config);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  const int chrome_height = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
+  chrome_height_ = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view()), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
-  apply_content_sizes(window, config, chrome_height);
+  room_ = screen_room(window);
+  frames_.room_changed(*room_);
+  apply_content_sizes(window, config, chrome_height_, *room_);
   if (!config.accept_first_mouse) {
     click_guard_ = std::make_unique<ActivatingClickGuard>(window, web_view());
   }
@@ -160,8 +165,22 @@ Rect AppWindow::display_frame() const {
 
 void AppWindow::move_to(Point outer_top_left) {
   if (closed_) return;
-  frames_.move_requested(outer_top_left);
-  gtk_window_move(gtk_window(), outer_top_left.x, outer_top_left.y);
+  follow_room();
+  const Rect asked{outer_top_left, current_frame(gtk_window()).size};
+  const Rect fitted = room_ ? fit_frame(asked, *room_) : asked;
+  frames_.move_requested(fitted.origin);
+  gtk_window_move(gtk_window(), fitted.origin.x, fitted.origin.y);
+  if (fitted.size != asked.size) {
+    gtk_window_resize(gtk_window(), fitted.size.width, fitted.size.height);
+  }
+}
+
+void AppWindow::follow_room() {
+  const ScreenRoom now = screen_room(gtk_window());
+  if (room_ == now) return;
+  room_ = now;
+  frames_.room_changed(now);
+  apply_size_limits(gtk_window(), config_, chrome_height_, now);
 }
 
 void AppWindow::toggle_full_screen() {
@@ -181,6 +200,7 @@ void AppWindow::close() {
 void AppWindow::perform(MenuAction action) { perform_menu_action(action, *this, platform_); }
 
 void AppWindow::on_configured() {
+  follow_room();
   // A tiled window fills part of the screen: its frame is no normal one either.
   const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
                         enlarged_by_window_manager(window_.get());

@@ -44,6 +44,8 @@ class AppWindow final : public PlatformWindow {
   void make_key_and_front() override;
   bool take_user_action() override { return user_activation_.consume(); }
   Rect display_frame() const override;
+  // The window keeps to the work area: it is made smaller where it would not fit there, and
+  // moved the least that brings its whole frame inside.
   void move_to(Point outer_top_left) override;
 
   void unzoom();
@@ -69,6 +71,9 @@ class AppWindow final : public PlatformWindow {
   void build(const WindowConfig& config, const Menu* menu);
   int add_menu_bar(GtkBox* box, const Menu& menu);
   void on_configured();
+  // Reads the room the window has on its screen; where it changed, the window's limits and the
+  // frame it goes back to follow it.
+  void follow_room();
   void on_state_changed(GdkWindowState now);
   void put_back(Rect frame);
 
@@ -86,6 +91,8 @@ class AppWindow final : public PlatformWindow {
   std::unique_ptr<NavigationGuard> navigation_guard_;
   std::unique_ptr<WebProcessRecovery> web_process_recovery_;
   NormalFrameTracker frames_;
+  int chrome_height_ = 0;
+  std::optional<ScreenRoom> room_;
   bool closed_ = false;
 };
 
