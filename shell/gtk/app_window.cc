@@ -1,5 +1,6 @@
 #include "gtk/app_window.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/window_placement.h"
@@ -58,6 +59,7 @@ AppWindow::AppWindow(GtkPlatform& platform, const WindowConfig& config, WebConte
                                                      std::move(content)) {}
 
 AppWindow::~AppWindow() {
+  unresponsive_page_.reset();
   web_process_recovery_.reset();
   navigation_guard_.reset();
   click_guard_.reset();
@@ -92,6 +94,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
         }
       });
   web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
+  unresponsive_page_ = std::make_unique<UnresponsivePage>(web_view());
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
@@ -165,7 +168,7 @@ Rect AppWindow::display_frame() const {
 
 void AppWindow::move_to(Point outer_top_left) {
   if (closed_) return;
-  follow_room();
+  follow_room(enlarged());
   const Rect asked{outer_top_left, current_frame(gtk_window()).size};
   const Rect fitted = room_ ? fit_frame(asked, *room_) : asked;
   frames_.move_requested(fitted.origin);
@@ -175,12 +178,35 @@ void AppWindow::move_to(Point outer_top_left) {
   }
 }
 
-void AppWindow::follow_room() {
-  const ScreenRoom now = screen_room(gtk_window());
-  if (room_ == now) return;
+bool AppWindow::enlarged() const {
+  const GdkWindowState enlarging =
+      GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
+                     GDK_WINDOW_STATE_TILED);
+  return (native_state(window_.get()) & enlarging) || enlarged_by_window_manager(window_.get());
+}
+
+bool AppWindow::follow_room(bool enlarged) {
+  ScreenRoom now = screen_room(gtk_window());
+  if (room_ && enlarged) {
+    // A window manager may frame a maximised window otherwise, its borders dropped or pushed
+    // past the screen's edges: what is learnt there only adds to the frame known.
+    const Insets& known = room_->frame;
+    now.frame = {std::max(known.left, now.frame.left), std::max(known.top, now.frame.top),
+                 std::max(known.right, now.frame.right),
+                 std::max(known.bottom, now.frame.bottom)};
+  }
+  if (room_ == now) return false;
+  const bool frame_changed = room_ && room_->frame != now.frame;
   room_ = now;
   frames_.room_changed(now);
   apply_size_limits(gtk_window(), config_, chrome_height_, now);
+  return frame_changed && !enlarged;
+}
+
+void AppWindow::fit_in_place() {
+  const Rect current = current_frame(gtk_window());
+  const Rect fitted = fit_frame(current, *room_);
+  if (fitted != current) put_back(fitted);
 }
 
 void AppWindow::toggle_full_screen() {
@@ -200,12 +226,14 @@ void AppWindow::close() {
 void AppWindow::perform(MenuAction action) { perform_menu_action(action, *this, platform_); }
 
 void AppWindow::on_configured() {
-  follow_room();
+  const bool refit = follow_room(enlarged());
   // A tiled window fills part of the screen: its frame is no normal one either.
   const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
                         enlarged_by_window_manager(window_.get());
   if (std::optional<Rect> back = frames_.configured(current_frame(gtk_window()), enlarged)) {
     put_back(*back);
+  } else if (refit) {
+    fit_in_place();
   }
 }
 
@@ -217,7 +245,12 @@ void AppWindow::on_state_changed(GdkWindowState now) {
   if ((now & GDK_WINDOW_STATE_MAXIMIZED) && !config_.maximizable) {
     gtk_window_unmaximize(gtk_window());
   }
-  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) put_back(*back);
+  const bool refit = follow_room(enlarged());
+  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) {
+    put_back(*back);
+  } else if (refit) {
+    fit_in_place();
+  }
 }
 
 void AppWindow::put_back(Rect frame) {

@@ -17,6 +17,7 @@
 #include "gtk/activating_click_guard.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/navigation_guard.h"
+#include "gtk/unresponsive_page.h"
 #include "gtk/web_content_view.h"
 #include "gtk/web_process_recovery.h"
 
@@ -71,9 +72,13 @@ class AppWindow final : public PlatformWindow {
   void build(const WindowConfig& config, const Menu* menu);
   int add_menu_bar(GtkBox* box, const Menu& menu);
   void on_configured();
+  // Maximised, full screen or tiled, as far as the window manager has told.
+  bool enlarged() const;
   // Reads the room the window has on its screen; where it changed, the window's limits and the
-  // frame it goes back to follow it.
-  void follow_room();
+  // frame it goes back to follow it. True when the frame drawn around the normal window has
+  // changed, which the window's place was chosen without: it is to be fitted again.
+  bool follow_room(bool enlarged);
+  void fit_in_place();
   void on_state_changed(GdkWindowState now);
   void put_back(Rect frame);
 
@@ -90,6 +95,7 @@ class AppWindow final : public PlatformWindow {
   UserActivation user_activation_;
   std::unique_ptr<NavigationGuard> navigation_guard_;
   std::unique_ptr<WebProcessRecovery> web_process_recovery_;
+  std::unique_ptr<UnresponsivePage> unresponsive_page_;
   NormalFrameTracker frames_;
   int chrome_height_ = 0;
   std::optional<ScreenRoom> room_;

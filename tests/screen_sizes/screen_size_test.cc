@@ -117,11 +117,10 @@ class ScreenSizeTest : public StartedClientTest {
     int x = 0, y = 0;
     if (std::sscanf(found.c_str(), "\"%d,%d\"", &x, &y) != 2) return toward + ": " + found;
     GtkWidget* view = GTK_WIDGET(window_->web_view());
-    int origin_x = 0, origin_y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(view), &origin_x, &origin_y);
-    GtkAllocation at{};
-    gtk_widget_get_allocation(view, &at);
-    click_on_screen(origin_x + at.x + x, origin_y + at.y + y);
+    int in_window_x = 0, in_window_y = 0;
+    gtk_widget_translate_coordinates(view, GTK_WIDGET(window_->gtk_window()), x, y, &in_window_x,
+                                     &in_window_y);
+    click_on_screen(content().x + in_window_x, content().y + in_window_y);
     if (!settle([&] { return run("window.__reached") == "true"; })) {
       return toward + ": the click never reached " + run("window.__farthest.outerHTML.slice(0, 100)");
     }
