@@ -8,7 +8,7 @@
 namespace tavix::gtk {
 
 // The work area of the monitor that holds the window (the primary one before the window is
-// realized) and the frame the window manager has drawn around it (none before it has).
+// realized) and the frame the window manager draws around it (none before it has said so).
 ScreenRoom screen_room(GtkWindow* window);
 
 }  // namespace tavix::gtk
