@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "gtk/run_client.h"
+#include "gtk/startup/run_client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
 

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "gtk/gtk_platform.h"
-#include "gtk/run_client.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
+#include "gtk/platform/gtk_platform.h"
+#include "gtk/startup/run_client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
 

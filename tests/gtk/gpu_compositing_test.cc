@@ -1,4 +1,4 @@
-#include "gtk/gpu_compositing.h"
+#include "gtk/web_content/gpu_compositing.h"
 
 #include <gtest/gtest.h>
 

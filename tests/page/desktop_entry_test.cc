@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
 #include "temp_folder.h"
 #include "x_desktop.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "gtk/gpu_compositing.h"
+#include "gtk/web_content/gpu_compositing.h"
 #include "page_harness.h"
 
 namespace tavix::test {

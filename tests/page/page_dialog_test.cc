@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/page_bridge.h"
+#include "drive/script_calls.h"
+#include "drive/wait.h"
 #include "gtk/gobject_ptr.h"
-#include "gtk/page_dialog.h"
-#include "gtk/wait.h"
-#include "gtk/script_calls.h"
+#include "gtk/web_content/page_dialog.h"
 #include "page_harness.h"
 #include "x_desktop.h"
 

@@ -6,11 +6,12 @@
 
 #include "app/page_bridge.h"
 #include "app/startup.h"
-#include "gtk/page_dialog.h"
-#include "gtk/run_client.h"
-#include "gtk/user_content.h"
-#include "gtk/wait.h"
-#include "gtk/x11_window_manager.h"
+#include "drive/sized_window.h"
+#include "drive/wait.h"
+#include "gtk/startup/run_client.h"
+#include "gtk/web_content/page_dialog.h"
+#include "gtk/web_content/user_content.h"
+#include "gtk/window/x11_window_manager.h"
 #include "harness_script.h"
 #include "x_desktop.h"
 

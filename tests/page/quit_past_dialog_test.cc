@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "gtk/gtk_platform.h"
-#include "gtk/wait.h"
-#include "gtk/script_calls.h"
+#include "drive/script_calls.h"
+#include "drive/wait.h"
+#include "gtk/platform/gtk_platform.h"
 #include "page_harness.h"
 #include "started_client.h"
 #include "x_desktop.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/startup.h"
-#include "gtk/gtk_platform.h"
+#include "gtk/platform/gtk_platform.h"
 
 namespace tavix::test {
 

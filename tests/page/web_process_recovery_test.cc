@@ -16,8 +16,8 @@
 
 #include "app/page_bridge.h"
 #include "app/web_process_restarts.h"
-#include "gtk/unresponsive_page.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
+#include "gtk/web_content/unresponsive_page.h"
 #include "page_harness.h"
 #include "x_desktop.h"
 

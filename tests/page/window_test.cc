@@ -6,9 +6,9 @@
 
 #include "app/startup.h"
 #include "app/window_placement.h"
-#include "gtk/gtk_platform.h"
-#include "gtk/menu_bar.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
+#include "gtk/menu/menu_bar.h"
+#include "gtk/platform/gtk_platform.h"
 #include "page_harness.h"
 #include "started_client.h"
 #include "x_desktop.h"

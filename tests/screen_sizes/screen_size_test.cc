@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/window_placement.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
 #include "screen_size.h"
 #include "started_client.h"
 #include "x_desktop.h"

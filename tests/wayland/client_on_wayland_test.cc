@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "app/startup.h"
-#include "gtk/gpu_compositing.h"
-#include "gtk/gtk_platform.h"
-#include "gtk/wait.h"
+#include "drive/wait.h"
+#include "gtk/platform/gtk_platform.h"
+#include "gtk/web_content/gpu_compositing.h"
 #include "picture.h"
 #include "weston_display.h"
 

@@ -1,4 +1,0 @@
-// The TAVIX desktop client: one window on the built-in pages, until it closes or the user quits.
-#include "gtk/run_client.h"
-
-int main() { return tavix::gtk::run_client(); }

@@ -1,0 +1,48 @@
+#include "gtk/menu/menu_actions.h"
+
+#include "gtk/platform/gtk_platform.h"
+#include "gtk/window/app_window.h"
+
+namespace tavix::gtk {
+namespace {
+
+void show_about(GtkWindow* parent, const AboutInfo& about) {
+  gtk_show_about_dialog(parent, "program-name", about.name.c_str(), "version",
+                        about.version.c_str(), "comments", about.description.c_str(),
+                        "copyright", about.rights.c_str(), nullptr);
+}
+
+const char* editing_command(MenuAction action) {
+  switch (action) {
+    case MenuAction::kUndo: return WEBKIT_EDITING_COMMAND_UNDO;
+    case MenuAction::kRedo: return WEBKIT_EDITING_COMMAND_REDO;
+    case MenuAction::kCut: return WEBKIT_EDITING_COMMAND_CUT;
+    case MenuAction::kCopy: return WEBKIT_EDITING_COMMAND_COPY;
+    case MenuAction::kPaste: return WEBKIT_EDITING_COMMAND_PASTE;
+    case MenuAction::kSelectAll: return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void perform_menu_action(MenuAction action, AppWindow& window, GtkPlatform& platform) {
+  if (window.closed()) return;
+  switch (action) {
+    case MenuAction::kAbout:
+      if (const Menu* menu = platform.menu()) show_about(window.gtk_window(), menu->about);
+      return;
+    case MenuAction::kQuit: platform.quit(); return;
+    case MenuAction::kCloseWindow: window.close(); return;
+    case MenuAction::kToggleFullScreen: window.toggle_full_screen(); return;
+    case MenuAction::kMinimize: window.minimize(); return;
+    case MenuAction::kZoom: window.is_zoomed() ? window.unzoom() : window.zoom(); return;
+    default: break;
+  }
+  // The rest are editing commands, or not offered on this desktop.
+  if (const char* command = editing_command(action)) {
+    webkit_web_view_execute_editing_command(window.web_view(), command);
+  }
+}
+
+}  // namespace tavix::gtk

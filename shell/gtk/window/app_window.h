@@ -1,0 +1,105 @@
+// One application window: a GTK toplevel holding the menu bar (when a menu is installed) above
+// the window's web content view. The window is the frame: its size and state, the frame it
+// returns to on un-maximising, the menu's actions. Owned by GtkPlatform; main thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/menu.h"
+#include "app/normal_frame_tracker.h"
+#include "app/platform.h"
+#include "app/user_activation.h"
+#include "gtk/gobject_ptr.h"
+#include "gtk/web_content/navigation_guard.h"
+#include "gtk/web_content/unresponsive_page.h"
+#include "gtk/web_content/web_content_view.h"
+#include "gtk/web_content/web_process_recovery.h"
+#include "gtk/window/activating_click_guard.h"
+
+namespace tavix::gtk {
+
+class GtkPlatform;
+
+class AppWindow final : public PlatformWindow {
+ public:
+  // Builds and shows the window; its web view starts loading `address`.
+  static Result<std::unique_ptr<AppWindow>> create(GtkPlatform& platform,
+                                                   const WindowConfig& config,
+                                                   WebContent content, const Menu* menu,
+                                                   const std::string& address);
+  ~AppWindow() override;
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+
+  const std::string& label() const override { return config_.label; }
+  Status set_title(const std::string& title) override;
+  bool is_zoomed() const override;
+  // Does nothing while the window is full screen, or when it is not maximizable.
+  void zoom() override;
+  bool is_minimized() const override;
+  void make_key_and_front() override;
+  bool take_user_action() override { return user_activation_.consume(); }
+  Rect display_frame() const override;
+  // The window keeps to the work area: it is made smaller where it would not fit there, and
+  // moved the least that brings its whole frame inside.
+  void move_to(Point outer_top_left) override;
+
+  void unzoom();
+  // Does nothing when the window is not minimizable.
+  void minimize();
+  void toggle_full_screen();
+  void close();
+  bool closed() const { return closed_; }
+
+  // What the menu item for `action` does, chosen in this window.
+  void perform(MenuAction action);
+
+  // The answer to a request on the private scheme from this window's web view.
+  std::optional<Response> answer(std::string_view url) const { return content_.answer(url); }
+
+  GtkWindow* gtk_window() const { return GTK_WINDOW(window_.get()); }
+  WebKitWebView* web_view() const { return content_.web_view(); }
+  WebKitUserContentManager* content_manager() const { return content_.content_manager(); }
+
+ private:
+  AppWindow(GtkPlatform& platform, const WindowConfig& config, WebContent content);
+
+  void build(const WindowConfig& config, const Menu* menu);
+  int add_menu_bar(GtkBox* box, const Menu& menu);
+  void on_configured();
+  // Maximised, full screen or tiled, as far as the window manager has told.
+  bool enlarged() const;
+  // Reads the room the window has on its screen; where it changed, the window's limits and the
+  // frame it goes back to follow it. True when the frame drawn around the normal window has
+  // changed, which the window's place was chosen without: it is to be fitted again.
+  bool follow_room(bool enlarged);
+  void fit_in_place();
+  void on_state_changed(GdkWindowState now);
+  void put_back(Rect frame);
+
+  static void on_menu_item(GtkMenuItem* item, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+
+  GtkPlatform& platform_;
+  const WindowConfig config_;
+  GObjectPtr<GtkWidget> window_;
+  WebContentView content_;
+  std::unique_ptr<ActivatingClickGuard> click_guard_;
+  UserActivation user_activation_;
+  std::unique_ptr<NavigationGuard> navigation_guard_;
+  std::unique_ptr<WebProcessRecovery> web_process_recovery_;
+  std::unique_ptr<UnresponsivePage> unresponsive_page_;
+  NormalFrameTracker frames_;
+  int chrome_height_ = 0;
+  std::optional<ScreenRoom> room_;
+  bool closed_ = false;
+};
+
+}  // namespace tavix::gtk
