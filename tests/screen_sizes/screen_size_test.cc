@@ -124,6 +124,8 @@ class ScreenSizeTest : public StartedClientTest {
     if (!settle([&] { return run("window.__reached") == "true"; })) {
       return toward + ": the click never reached " + run("window.__farthest.outerHTML.slice(0, 100)");
     }
+    // A click on a choice list opens its list, which would take the next click: shut it.
+    press_keys("Escape");
     return "";
   }
 
@@ -173,10 +175,9 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   EXPECT_TRUE(framed_inside_work_area()) << describe();
 }
 
-// Off until the pages scroll to every control on small screens: at 1366×768 the sign-in page's
-// registration button ("下一步：填写企业信息") takes no click, and the bottom controls of the
-// console's `lib` and `acct` views never come wholly into view; at 1024×768 seven views fail.
-// Run it with --gtest_also_run_disabled_tests.
+// Off until the console scrolls to every control at 1024×768: there the bottom control of `auto`
+// is covered and two more views leave a control out of view. Run it with
+// --gtest_also_run_disabled_tests.
 TEST_F(ScreenSizeTest, DISABLED_FarthestControlsCanBeScrolledToAndClicked) {
   window_->unzoom();
   ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); })) << describe();
