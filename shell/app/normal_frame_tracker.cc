@@ -80,12 +80,17 @@ std::optional<Rect> NormalFrameTracker::configured(Rect frame, bool enlarged) {
 
 std::optional<Rect> NormalFrameTracker::state_changed(FrameState now) {
   stop_restoring();
-  std::optional<Rect> back = frame_to_restore(now);
+  std::optional<Rect> back = fitted(frame_to_restore(now));
   if (back) {
     restoring_ = back;
     restore_attempts_left_ = kRestoreAttempts;
   }
   return back;
+}
+
+std::optional<Rect> NormalFrameTracker::fitted(std::optional<Rect> frame) const {
+  if (!frame || !room_) return frame;
+  return fit_frame(*frame, *room_);
 }
 
 std::optional<Rect> NormalFrameTracker::frame_to_restore(FrameState now) {

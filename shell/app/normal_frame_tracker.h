@@ -2,13 +2,15 @@
 // screen, kept across maximising, full screen and back so that un-maximising returns to it.
 // Fed by a backend with what it asks of the window manager and what the window manager reports;
 // answers with the frame to put the window back to. Frames are outer positions with content
-// sizes, as the backend reads them.
+// sizes, as the backend reads them. The frame to go back to is kept to the room the window has
+// on its screen, as last reported.
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "app/platform.h"
+#include "app/window_placement.h"
 
 namespace tavix {
 
@@ -44,11 +46,15 @@ class NormalFrameTracker {
   // anyone) or has left full screen as a normal window, the frame it goes back to.
   std::optional<Rect> state_changed(FrameState now);
 
+  // The room the window has now; frames it goes back to are fitted into it from then on.
+  void room_changed(const ScreenRoom& room) { room_ = room; }
+
   std::optional<Rect> normal_frame() const { return normal_; }
   bool full_screen() const { return state_.full_screen; }
 
  private:
   std::optional<Rect> frame_to_restore(FrameState now);
+  std::optional<Rect> fitted(std::optional<Rect> frame) const;
   bool enlarging() const;
   bool records_configured_frames() const;
   bool was_enlarged_to(Size size) const;
@@ -71,6 +77,7 @@ class NormalFrameTracker {
   // frames are this one or late enlarged ones.
   std::optional<Rect> restoring_;
   int restore_attempts_left_ = 0;
+  std::optional<ScreenRoom> room_;
 };
 
 }  // namespace tavix

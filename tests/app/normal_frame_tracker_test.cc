@@ -178,6 +178,26 @@ TEST(NormalFrameTracker, PutsTheWindowBackOverLateEnlargedFrames) {
   }
 }
 
+// On a screen too small for it, the frame kept is the one asked for, and the window goes back to
+// the part of it that fits the room it has then.
+TEST(NormalFrameTracker, GoesBackToTheFrameFittedToItsRoom) {
+  const Rect centred{{-37, -66}, {1440, 928}};
+  const ScreenRoom laptop{{{0, 0}, {1366, 768}}, {1, 24, 1, 5}};
+  const Rect fitted{{0, 0}, {1364, 739}};
+  const Rect maximized{{0, 24}, {1366, 739}};
+  NormalFrameTracker tracker;
+  tracker.room_changed(laptop);
+  tracker.move_requested(centred.origin);
+  tracker.zoom_requested(centred);
+  tracker.state_changed(kZoomed);
+  tracker.configured(maximized, true);
+  EXPECT_EQ(text(tracker.state_changed(kNormal)), text(fitted));
+  // A late maximised frame is overruled with the fitted frame, which is then the normal one.
+  EXPECT_EQ(text(tracker.configured(maximized, false)), text(fitted));
+  EXPECT_EQ(text(tracker.configured(fitted, false)), "none");
+  EXPECT_EQ(text(tracker.normal_frame()), text(fitted));
+}
+
 TEST(NormalFrameTracker, RefusesToZoomFromFullScreen) {
   NormalFrameTracker tracker;
   EXPECT_TRUE(tracker.zoom_requested(kStart));

@@ -1,17 +1,23 @@
 // A window whose web process dies (here: killed) shows its page again in a fresh process; when
-// it dies again within a minute the window says so and waits for the user to try again.
+// it dies again within a minute the window says so and waits for the user to try again. A page
+// whose process stops answering (here: stopped) is shown as such until it answers again. The
+// bars' buttons are named for assistive technologies and reached with Tab and Shift+Tab.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/page_bridge.h"
 #include "app/web_process_restarts.h"
 #include "drive/wait.h"
+#include "gtk/web_content/unresponsive_page.h"
 #include "page_harness.h"
 #include "x_desktop.h"
 
@@ -20,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Kills every web process this test program started; how many there were.
-int kill_web_processes() {
-  int killed = 0;
+// Sends `signal` to every web process this test program started; how many there were.
+int signal_web_processes(int signal) {
+  int signalled = 0;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string pid, name;
@@ -30,25 +36,125 @@ int kill_web_processes() {
     pid_t parent = 0;
     if (!(stat >> pid >> name >> state >> parent) || parent != getpid()) continue;
     if (name.starts_with("(WebKitWebProce")) {
-      kill(std::stoi(pid), SIGKILL);
-      ++killed;
+      kill(std::stoi(pid), signal);
+      ++signalled;
     }
   }
-  return killed;
+  return signalled;
+}
+
+int kill_web_processes() { return signal_web_processes(SIGKILL); }
+
+// The buttons of a bar, its own internal ones (the close button, hidden) included.
+std::vector<GtkWidget*> all_buttons(GtkWidget* widget) {
+  std::vector<GtkWidget*> found;
+  if (GTK_IS_BUTTON(widget)) found.push_back(widget);
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer into) {
+          auto* list = static_cast<std::vector<GtkWidget*>*>(into);
+          for (GtkWidget* button : all_buttons(child)) list->push_back(button);
+        },
+        &found);
+  }
+  return found;
+}
+
+// The buttons a bar shows, from left to right.
+std::vector<GtkWidget*> shown_buttons(GtkWidget* bar) {
+  std::vector<GtkWidget*> shown;
+  GList* buttons =
+      gtk_container_get_children(GTK_CONTAINER(gtk_info_bar_get_action_area(GTK_INFO_BAR(bar))));
+  for (GList* button = buttons; button; button = button->next) {
+    if (gtk_widget_get_visible(GTK_WIDGET(button->data))) {
+      shown.push_back(GTK_WIDGET(button->data));
+    }
+  }
+  g_list_free(buttons);
+  std::sort(shown.begin(), shown.end(), [](GtkWidget* a, GtkWidget* b) {
+    GtkAllocation left{}, right{};
+    gtk_widget_get_allocation(a, &left);
+    gtk_widget_get_allocation(b, &right);
+    return left.x < right.x;
+  });
+  return shown;
+}
+
+std::string accessible_name(GtkWidget* widget) {
+  const char* name = atk_object_get_name(gtk_widget_get_accessible(widget));
+  return name ? name : "";
 }
 
 class WebProcessRecoveryTest : public PageTest {
  protected:
-  // The bar the window shows once it has given up, between the menu and the page.
-  GtkWidget* gave_up_bar() {
+  // The bar between the menu and the page whose message is `message`.
+  GtkWidget* bar_saying(std::string_view message) {
     GtkWidget* box = gtk_widget_get_parent(GTK_WIDGET(web_view()));
     GList* children = gtk_container_get_children(GTK_CONTAINER(box));
     GtkWidget* bar = nullptr;
     for (GList* child = children; child; child = child->next) {
-      if (GTK_IS_INFO_BAR(child->data)) bar = GTK_WIDGET(child->data);
+      if (!GTK_IS_INFO_BAR(child->data)) continue;
+      GList* texts = gtk_container_get_children(
+          GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(child->data))));
+      if (texts && GTK_IS_LABEL(texts->data) &&
+          gtk_label_get_text(GTK_LABEL(texts->data)) == message) {
+        bar = GTK_WIDGET(child->data);
+      }
+      g_list_free(texts);
     }
     g_list_free(children);
     return bar;
+  }
+  // The bar the window shows once it has given up.
+  GtkWidget* gave_up_bar() { return bar_saying(kWebProcessGaveUpMessage); }
+  GtkWidget* not_responding_bar() { return bar_saying(gtk::kPageNotRespondingMessage); }
+
+  // Keys pressed on the X server, not waited for in the page: it may not be answering.
+  static void press(std::string_view keys) { tavix::test::press_keys(keys); }
+
+  GtkWidget* focus() const { return gtk_window_get_focus(window()); }
+  GtkWindow* window() const {
+    return GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(web_view())));
+  }
+
+  // Every button of the bar has a name, and Tab from the page reaches its buttons in order,
+  // Shift+Tab from the page its last one; past them the page has the keyboard again.
+  void expect_named_and_reached_with_tab(GtkWidget* bar, const std::vector<std::string>& labels) {
+    for (GtkWidget* button : all_buttons(bar)) {
+      EXPECT_NE(accessible_name(button), "") << "a button of the bar has no accessible name";
+    }
+    const std::vector<GtkWidget*> buttons = shown_buttons(bar);
+    ASSERT_EQ(buttons.size(), labels.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_EQ(accessible_name(buttons[i]), labels[i]);
+    }
+    gtk_window_present(window());
+    ASSERT_TRUE(wait_until([&] { return is_active_window(window()); }));
+    // The bar slides in: its buttons take the keyboard once they are on the screen.
+    ASSERT_TRUE(wait_until([&] {
+      return gtk_widget_get_mapped(buttons.front()) &&
+             gtk_widget_get_allocated_height(buttons.front()) > 1;
+    }));
+    auto focused = [&](GtkWidget* widget) {
+      return wait_until([&] { return focus() == widget; });
+    };
+    gtk_widget_grab_focus(GTK_WIDGET(web_view()));
+    for (GtkWidget* button : buttons) {
+      press("Tab");
+      EXPECT_TRUE(focused(button)) << "Tab did not reach "
+                                   << gtk_button_get_label(GTK_BUTTON(button));
+    }
+    press("Tab");
+    EXPECT_TRUE(focused(GTK_WIDGET(web_view()))) << "Tab past the bar";
+    press("<Shift>Tab");
+    EXPECT_TRUE(focused(buttons.back())) << "Shift+Tab from the page";
+    for (auto button = buttons.rbegin() + 1; button != buttons.rend(); ++button) {
+      press("<Shift>Tab");
+      EXPECT_TRUE(focused(*button)) << "Shift+Tab did not reach "
+                                    << gtk_button_get_label(GTK_BUTTON(*button));
+    }
+    gtk_widget_grab_focus(GTK_WIDGET(web_view()));
   }
 
   // The console's payment view came back in a fresh document.
@@ -74,6 +180,7 @@ TEST_F(WebProcessRecoveryTest, ReloadsOnceThenOffersToTryAgain) {
   ASSERT_GT(kill_web_processes(), 0);
   ASSERT_TRUE(wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(20000)));
   EXPECT_FALSE(webkit_web_view_is_loading(web_view())) << "no reload after the second death";
+  expect_named_and_reached_with_tab(bar, {std::string(kWebProcessTryAgain)});
 
   // "Try again", clicked as a user clicks it.
   GtkWidget* window = gtk_widget_get_toplevel(bar);
@@ -115,6 +222,55 @@ TEST_F(WebProcessRecoveryTest, ReloadsOnceThenOffersToTryAgain) {
   EXPECT_FALSE(gtk_widget_get_visible(bar));
   EXPECT_TRUE(gtk_widget_has_focus(GTK_WIDGET(web_view())))
       << "the keyboard stays on the hidden bar";
+}
+
+// The engine finds the page not answering only when it waits on it, as for a key press.
+TEST_F(WebProcessRecoveryTest, ShowsAPageThatStopsAnsweringUntilItAnswers) {
+  load("client/dashboard.html#pay");
+  GtkWidget* bar = not_responding_bar();
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(gtk_widget_get_visible(bar));
+  gtk_window_present(window());
+  ASSERT_TRUE(wait_until([&] { return is_active_window(window()); }));
+  gtk_widget_grab_focus(GTK_WIDGET(web_view()));
+
+  ASSERT_GT(signal_web_processes(SIGSTOP), 0);
+  press("Down");
+  const bool shown = wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(30000));
+  if (shown) {
+    expect_named_and_reached_with_tab(
+        bar, {std::string(gtk::kPageWait), std::string(gtk::kPageReload)});
+  }
+  signal_web_processes(SIGCONT);
+  ASSERT_TRUE(shown) << "the stopped page was never shown as not answering";
+  EXPECT_TRUE(wait_until([&] { return !gtk_widget_get_visible(bar); }, milliseconds(30000)))
+      << "the bar stayed after the page answered";
+  EXPECT_TRUE(wait_for("location.hash === '#pay'"));
+}
+
+TEST_F(WebProcessRecoveryTest, ReloadsAPageThatStoppedAnsweringWhenAsked) {
+  load("client/dashboard.html#pay");
+  eval("window.marked = true");
+  GtkWidget* bar = not_responding_bar();
+  ASSERT_TRUE(bar);
+  gtk_window_present(window());
+  ASSERT_TRUE(wait_until([&] { return is_active_window(window()); }));
+  gtk_widget_grab_focus(GTK_WIDGET(web_view()));
+  ASSERT_GT(signal_web_processes(SIGSTOP), 0);
+  press("Down");
+  const bool shown = wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(30000));
+  if (!shown) signal_web_processes(SIGCONT);
+  ASSERT_TRUE(shown) << "the stopped page was never shown as not answering";
+
+  // "重新载入", chosen with the keyboard.
+  press("<Shift>Tab");
+  ASSERT_TRUE(wait_until([&] { return focus() == shown_buttons(bar).back(); }));
+  press("space");
+  ASSERT_TRUE(shows_the_page_again());
+  EXPECT_FALSE(gtk_widget_get_visible(bar));
+  EXPECT_FALSE(gtk_widget_get_visible(gave_up_bar())) << "a reload asked for is no crash";
+  EXPECT_TRUE(gtk_widget_has_focus(GTK_WIDGET(web_view())));
+  signal_web_processes(SIGCONT);  // none is left stopped, whatever happened
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "gtk/window/app_window.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/page_protocol.h"
+#include "app/window_placement.h"
 #include "gtk/menu/menu_actions.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
+#include "gtk/window/screen_room.h"
 #include "gtk/window/window_attributes.h"
 #include "gtk/window/window_background.h"
 #include "gtk/window/x11_window_manager.h"
@@ -58,6 +61,7 @@ AppWindow::AppWindow(GtkPlatform& platform, const WindowConfig& config, WebConte
 
 AppWindow::~AppWindow() {
   page_zoomer_.reset();
+  unresponsive_page_.reset();
   web_process_recovery_.reset();
   navigation_guard_.reset();
   click_guard_.reset();
@@ -75,10 +79,12 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   use_page_background(toplevel, web_view());
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  const int chrome_height = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
+  chrome_height_ = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view()), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
-  apply_content_sizes(window, config, chrome_height);
+  room_ = screen_room(window);
+  frames_.room_changed(*room_);
+  apply_content_sizes(window, config, chrome_height_, *room_);
   if (!config.accept_first_mouse) {
     click_guard_ = std::make_unique<ActivatingClickGuard>(window, web_view());
   }
@@ -92,6 +98,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
       });
   web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
   page_zoomer_ = std::make_unique<PageZoomer>(web_view());
+  unresponsive_page_ = std::make_unique<UnresponsivePage>(web_view());
 
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
@@ -166,8 +173,45 @@ Rect AppWindow::display_frame() const {
 
 void AppWindow::move_to(Point outer_top_left) {
   if (closed_) return;
-  frames_.move_requested(outer_top_left);
-  gtk_window_move(gtk_window(), outer_top_left.x, outer_top_left.y);
+  follow_room(enlarged());
+  const Rect asked{outer_top_left, current_frame(gtk_window()).size};
+  const Rect fitted = room_ ? fit_frame(asked, *room_) : asked;
+  frames_.move_requested(fitted.origin);
+  gtk_window_move(gtk_window(), fitted.origin.x, fitted.origin.y);
+  if (fitted.size != asked.size) {
+    gtk_window_resize(gtk_window(), fitted.size.width, fitted.size.height);
+  }
+}
+
+bool AppWindow::enlarged() const {
+  const GdkWindowState enlarging =
+      GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
+                     GDK_WINDOW_STATE_TILED);
+  return (native_state(window_.get()) & enlarging) || enlarged_by_window_manager(window_.get());
+}
+
+bool AppWindow::follow_room(bool enlarged) {
+  ScreenRoom now = screen_room(gtk_window());
+  if (room_ && enlarged) {
+    // A window manager may frame a maximised window otherwise, its borders dropped or pushed
+    // past the screen's edges: what is learnt there only adds to the frame known.
+    const Insets& known = room_->frame;
+    now.frame = {std::max(known.left, now.frame.left), std::max(known.top, now.frame.top),
+                 std::max(known.right, now.frame.right),
+                 std::max(known.bottom, now.frame.bottom)};
+  }
+  if (room_ == now) return false;
+  const bool frame_changed = room_ && room_->frame != now.frame;
+  room_ = now;
+  frames_.room_changed(now);
+  apply_size_limits(gtk_window(), config_, chrome_height_, now);
+  return frame_changed && !enlarged;
+}
+
+void AppWindow::fit_in_place() {
+  const Rect current = current_frame(gtk_window());
+  const Rect fitted = fit_frame(current, *room_);
+  if (fitted != current) put_back(fitted);
 }
 
 void AppWindow::toggle_full_screen() {
@@ -191,11 +235,14 @@ void AppWindow::close() {
 void AppWindow::perform(MenuAction action) { perform_menu_action(action, *this, platform_); }
 
 void AppWindow::on_configured() {
+  const bool refit = follow_room(enlarged());
   // A tiled window fills part of the screen: its frame is no normal one either.
   const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
                         enlarged_by_window_manager(window_.get());
   if (std::optional<Rect> back = frames_.configured(current_frame(gtk_window()), enlarged)) {
     put_back(*back);
+  } else if (refit) {
+    fit_in_place();
   }
 }
 
@@ -207,7 +254,12 @@ void AppWindow::on_state_changed(GdkWindowState now) {
   if ((now & GDK_WINDOW_STATE_MAXIMIZED) && !config_.maximizable) {
     gtk_window_unmaximize(gtk_window());
   }
-  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) put_back(*back);
+  const bool refit = follow_room(enlarged());
+  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) {
+    put_back(*back);
+  } else if (refit) {
+    fit_in_place();
+  }
 }
 
 void AppWindow::put_back(Rect frame) {

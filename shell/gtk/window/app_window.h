@@ -17,6 +17,7 @@
 #include "gtk/gobject_ptr.h"
 #include "gtk/web_content/navigation_guard.h"
 #include "gtk/web_content/page_zoomer.h"
+#include "gtk/web_content/unresponsive_page.h"
 #include "gtk/web_content/web_content_view.h"
 #include "gtk/web_content/web_process_recovery.h"
 #include "gtk/window/activating_click_guard.h"
@@ -45,6 +46,8 @@ class AppWindow final : public PlatformWindow {
   void make_key_and_front() override;
   bool take_user_action() override { return user_activation_.consume(); }
   Rect display_frame() const override;
+  // The window keeps to the work area: it is made smaller where it would not fit there, and
+  // moved the least that brings its whole frame inside.
   void move_to(Point outer_top_left) override;
 
   void unzoom();
@@ -72,6 +75,13 @@ class AppWindow final : public PlatformWindow {
   void build(const WindowConfig& config, const Menu* menu);
   int add_menu_bar(GtkBox* box, const Menu& menu);
   void on_configured();
+  // Maximised, full screen or tiled, as far as the window manager has told.
+  bool enlarged() const;
+  // Reads the room the window has on its screen; where it changed, the window's limits and the
+  // frame it goes back to follow it. True when the frame drawn around the normal window has
+  // changed, which the window's place was chosen without: it is to be fitted again.
+  bool follow_room(bool enlarged);
+  void fit_in_place();
   void on_state_changed(GdkWindowState now);
   void put_back(Rect frame);
 
@@ -89,7 +99,10 @@ class AppWindow final : public PlatformWindow {
   std::unique_ptr<NavigationGuard> navigation_guard_;
   std::unique_ptr<WebProcessRecovery> web_process_recovery_;
   std::unique_ptr<PageZoomer> page_zoomer_;
+  std::unique_ptr<UnresponsivePage> unresponsive_page_;
   NormalFrameTracker frames_;
+  int chrome_height_ = 0;
+  std::optional<ScreenRoom> room_;
   bool closed_ = false;
 };
 

@@ -38,13 +38,20 @@ void apply_window_attributes(GtkWindow* window, const WindowConfig& config) {
   if (config.fullscreen) gtk_window_fullscreen(window);
 }
 
-void apply_content_sizes(GtkWindow* window, const WindowConfig& config, int chrome_height) {
+void apply_content_sizes(GtkWindow* window, const WindowConfig& config, int chrome_height,
+                         const ScreenRoom& room) {
   gtk_window_set_default_size(window, config.width, config.height + chrome_height);
+  apply_size_limits(window, config, chrome_height, room);
+}
+
+void apply_size_limits(GtkWindow* window, const WindowConfig& config, int chrome_height,
+                       const ScreenRoom& room) {
   GdkGeometry hints{};
   unsigned mask = 0;
   if (std::optional<Size> min = config.min_size()) {
-    hints.min_width = min->width;
-    hints.min_height = min->height + chrome_height;
+    const Size fitted = fit_minimum({min->width, min->height + chrome_height}, room);
+    hints.min_width = fitted.width;
+    hints.min_height = fitted.height;
     mask |= GDK_HINT_MIN_SIZE;
   }
   if (std::optional<Size> max = config.max_size()) {

@@ -37,4 +37,27 @@ bool enlarged_by_window_manager(GtkWidget* window) {
   return enlarged;
 }
 
+std::optional<Insets> frame_extents(GtkWidget* window) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (!native || !GDK_IS_X11_WINDOW(native)) return std::nullopt;
+  GdkAtom type;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  if (!gdk_property_get(native, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                        gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE, &type, &format,
+                        &length, &data)) {
+    return std::nullopt;
+  }
+  // Cardinals come back as longs: left, right, top, bottom, in the display's pixels.
+  std::optional<Insets> extents;
+  if (format == 32 && static_cast<size_t>(length) >= 4 * sizeof(long)) {
+    const auto* sides = reinterpret_cast<const long*>(data);
+    const int scale = gdk_window_get_scale_factor(native);
+    extents = Insets{static_cast<int>(sides[0] / scale), static_cast<int>(sides[2] / scale),
+                     static_cast<int>(sides[1] / scale), static_cast<int>(sides[3] / scale)};
+  }
+  g_free(data);
+  return extents;
+}
+
 }  // namespace tavix::gtk

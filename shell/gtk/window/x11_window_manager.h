@@ -4,6 +4,10 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
+
+#include "app/window_placement.h"
+
 namespace tavix::gtk {
 
 // A timestamp the window manager accepts for raising and focusing over other applications.
@@ -12,5 +16,10 @@ guint32 activation_time(GtkWidget* window);
 // Whether the window manager already holds the window maximised or full screen. On X11 GDK may
 // learn that only after the configure event that gave the window its new size.
 bool enlarged_by_window_manager(GtkWidget* window);
+
+// The frame the window manager says it draws around the window now (_NET_FRAME_EXTENTS), in
+// GDK's pixels; nothing before it has said so. Unlike the frame's own geometry it never lags
+// behind the window's size.
+std::optional<Insets> frame_extents(GtkWidget* window);
 
 }  // namespace tavix::gtk
