@@ -44,7 +44,6 @@ class RunningClient {
   // How many windows of the client the window manager manages.
   int window_count() const;
 
-  pid_t pid() const { return process_->pid(); }
   // Closes the window as its close button does; true when the client then ended by itself,
   // with status 0.
   bool close();
