@@ -227,7 +227,7 @@ int run(const Options& options) {
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   }
   gtk::AppWindow* window = client.value()->main_window();
-  gtk::spin_until([&] { return window->is_zoomed(); }, milliseconds(10000));
+  gtk::spin_until([&] { return window->is_maximized(); }, milliseconds(10000));
 
   Console console(window->web_view());
   if (!console.open(options.style)) return 1;

@@ -158,7 +158,7 @@ int run(const Options& options) {
       gtk::with_client([&](gtk::GtkPlatform& platform, Application& application) -> Result<int> {
         if (Status started = application.start(); !started) return started.error();
         gtk::AppWindow* window = platform.window(kMainWindowLabel);
-        gtk::spin_until([&] { return window->is_zoomed(); }, milliseconds(10000));
+        gtk::spin_until([&] { return window->is_maximized(); }, milliseconds(10000));
         WebKitWebView* view = window->web_view();
         const std::string address = std::string(kAppOrigin) + "/client/dashboard.html";
         if (Status loaded = gtk::load_and_wait(view, address, milliseconds(30000)); !loaded) {

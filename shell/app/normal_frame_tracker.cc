@@ -23,20 +23,20 @@ void NormalFrameTracker::stop_restoring() {
   restore_attempts_left_ = 0;
 }
 
-bool NormalFrameTracker::zoom_requested(Rect current) {
+bool NormalFrameTracker::maximize_requested(Rect current) {
   if (state_.full_screen) return false;
   // While the window is still on its way back to its normal frame, that frame is the current one.
   normal_ = restoring_.value_or(Rect{requested_origin_.value_or(current.origin), current.size});
   stop_restoring();
-  zooming_ = true;
+  maximizing_ = true;
   awaiting_maximized_ = false;
   entering_full_screen_ = false;
   return true;
 }
 
-void NormalFrameTracker::unzoom_requested() {
+void NormalFrameTracker::unmaximize_requested() {
   stop_restoring();
-  zooming_ = false;
+  maximizing_ = false;
   awaiting_maximized_ = false;
   entering_full_screen_ = false;
 }
@@ -44,7 +44,7 @@ void NormalFrameTracker::unzoom_requested() {
 void NormalFrameTracker::full_screen_requested() {
   if (state_.full_screen) return;
   stop_restoring();
-  maximized_before_full_screen_ = state_.maximized || zooming_;
+  maximized_before_full_screen_ = state_.maximized || maximizing_;
   entering_full_screen_ = true;
 }
 
@@ -52,7 +52,7 @@ bool NormalFrameTracker::enlarging() const {
   return state_.maximized || state_.full_screen || entering_full_screen_ || awaiting_maximized_;
 }
 
-bool NormalFrameTracker::records_configured_frames() const { return !zooming_ && !enlarging(); }
+bool NormalFrameTracker::records_configured_frames() const { return !maximizing_ && !enlarging(); }
 
 bool NormalFrameTracker::was_enlarged_to(Size size) const {
   return std::find(enlarged_sizes_.begin(), enlarged_sizes_.end(), size) != enlarged_sizes_.end();
@@ -98,7 +98,7 @@ std::optional<Rect> NormalFrameTracker::frame_to_restore(FrameState now) {
   if (now.full_screen) {
     // Some window managers drop the maximised state for full screen: nothing to restore.
     if (!was.full_screen && !entering_full_screen_) {
-      maximized_before_full_screen_ = was.maximized || zooming_;
+      maximized_before_full_screen_ = was.maximized || maximizing_;
     }
     entering_full_screen_ = false;
     return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<Rect> NormalFrameTracker::frame_to_restore(FrameState now) {
   // On the way to full screen: what the window passes through is no un-maximising.
   if (entering_full_screen_) return std::nullopt;
   if (was.full_screen) {
-    zooming_ = false;
+    maximizing_ = false;
     awaiting_maximized_ = maximized_before_full_screen_ && !now.maximized;
     // A window that was normal goes back to its frame, whatever frames it passes through.
     if (maximized_before_full_screen_ || now.maximized) return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<Rect> NormalFrameTracker::frame_to_restore(FrameState now) {
   awaiting_maximized_ = false;
   if (now.maximized == was.maximized) return std::nullopt;
   if (now.maximized) {
-    zooming_ = false;
+    maximizing_ = false;
     return std::nullopt;
   }
   return normal_;

@@ -28,9 +28,9 @@ class NormalFrameTracker {
 
   // Before asking the window manager to maximise: `current` (or the move pending, or the normal
   // frame the window is being put back to) becomes the frame to return to. False, and nothing
-  // kept, while the window is full screen: the window is not zoomed from there.
-  bool zoom_requested(Rect current);
-  void unzoom_requested();
+  // kept, while the window is full screen: the window is not maximised from there.
+  bool maximize_requested(Rect current);
+  void unmaximize_requested();
   // Before asking the window manager for full screen: whether the window is maximised now is
   // what leaving full screen comes back to, and no frame is recorded until the window manager
   // has carried it out (some drop the maximised state first, in a report of its own).
@@ -64,7 +64,7 @@ class NormalFrameTracker {
   std::optional<Rect> normal_;
   std::optional<Point> requested_origin_;
   // Maximising was asked for and not yet reported.
-  bool zooming_ = false;
+  bool maximizing_ = false;
   bool maximized_before_full_screen_ = false;
   // Full screen was asked for and not yet reported.
   bool entering_full_screen_ = false;

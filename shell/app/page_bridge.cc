@@ -102,7 +102,7 @@ Result<std::string> PageBridge::handle(const PageMessage& message) const {
 Result<std::string> PageBridge::window_state(const std::string& label) const {
   const PlatformWindow* window = platform_.find_window(label);
   if (!window) return Error::Invalid("no window " + json_string(label));
-  return "{\"label\":" + json_string(label) + ",\"maximized\":" + json_bool(window->is_zoomed()) +
+  return "{\"label\":" + json_string(label) + ",\"maximized\":" + json_bool(window->is_maximized()) +
          ",\"minimized\":" + json_bool(window->is_minimized()) + "}";
 }
 

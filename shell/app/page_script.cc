@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/outside_schemes.h"
+
 namespace tavix {
 
 std::string_view shell_page_script() {
@@ -10,7 +12,7 @@ std::string_view shell_page_script() {
   var handlers = window.webkit && window.webkit.messageHandlers;
   var channel = handlers && handlers[')JS" + std::string(kMessageChannel) + R"JS('];
   if (!channel) return;
-  var outside = /^(http:\/\/|https:\/\/|mailto:|tel:)/;
+  var outside = new RegExp('^()JS" + outside_prefix_alternatives() + R"JS()');
 
   function send(command, argument) {
     return channel.postMessage({ command: command, argument: argument });

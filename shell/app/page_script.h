@@ -9,11 +9,11 @@
 
 namespace tavix {
 
-// A click in the body on a link (or inside one) whose resolved address starts with "http://",
-// "https://", "mailto:" or "tel:" and that opens a new window (target "_blank", or no target
-// and a head `base` with target "_blank"; in any case, as browsers read target keywords)
-// cancels the page's navigation and asks the shell to open the address. Every other link is
-// left to the page.
+// A click in the body on a link (or inside one) whose resolved address starts with one of the
+// outside prefixes ("http://", "https://", "mailto:", "tel:") and that opens a new window
+// (target "_blank", or no target and a head `base` with target "_blank"; in any case, as
+// browsers read target keywords) cancels the page's navigation and asks the shell to open the
+// address. Every other link is left to the page.
 std::string_view shell_page_script();
 
 }  // namespace tavix

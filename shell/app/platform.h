@@ -51,11 +51,11 @@ class PlatformWindow {
   virtual const std::string& label() const = 0;
   virtual Status set_title(const std::string& title) = 0;
 
-  virtual bool is_zoomed() const = 0;
-  // Fills the visible area of the window's display; the frame it had is kept for un-zooming.
-  virtual void zoom() = 0;
+  virtual bool is_maximized() const = 0;
+  // Fills the visible area of the window's display; the frame it had is kept for un-maximising.
+  virtual void maximize() = 0;
   virtual bool is_minimized() const = 0;
-  virtual void make_key_and_front() = 0;
+  virtual void present() = 0;
   // True once for each click or key press of the user in the window's page, shortly after it.
   virtual bool take_user_action() = 0;
 

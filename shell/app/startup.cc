@@ -59,9 +59,9 @@ Status start_up_hook(Platform& platform, const std::string& title) {
   PlatformWindow* window = platform.find_window(kMainWindowLabel);
   if (!window) return Error::Window("主窗口不存在");
   if (Status titled = window->set_title(title); !titled) return titled;
-  if (!window->is_zoomed()) window->zoom();
+  if (!window->is_maximized()) window->maximize();
   if (!window->is_minimized()) {
-    window->make_key_and_front();
+    window->present();
     platform.activate();
   }
   return OkStatus();

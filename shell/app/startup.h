@@ -47,7 +47,7 @@ class Application {
 };
 
 // Finds "main" (else "主窗口不存在"), sets its title (an error comes back unchanged), then
-// maximises it unless it is zoomed already and focuses it unless it is minimised.
+// maximises it unless it is maximised already and focuses it unless it is minimised.
 Status start_up_hook(Platform& platform, const std::string& title);
 
 // Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts

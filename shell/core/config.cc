@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/identity.h"
+#include "core/outside_schemes.h"
 
 namespace tavix {
 namespace {
@@ -16,7 +17,9 @@ constexpr const char* kPolicy =
 // The open pattern ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+ in RE2's syntax. Its "." is
 // written out: in ECMAScript, the dialect the pattern is given in, a dot matches neither "\n"
 // nor "\r", where RE2's dot stops only at "\n".
-constexpr const char* kOpenPattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+))[^\n\r]+)";
+std::string open_pattern() {
+  return "^(" + outside_prefix_alternatives("(", R"(\w+))") + R"()[^\n\r]+)";
+}
 
 WindowConfig main_window(const PackageInfo& package) {
   WindowConfig w;
@@ -107,7 +110,7 @@ Config make_config() {
                      "", ""}};
   config.windows = {main_window(config.package)};
   config.security = {kPolicy, {}};
-  config.link_opening = {true, OpenPattern::compile(kOpenPattern)};
+  config.link_opening = {true, OpenPattern::compile(open_pattern())};
   config.build = {"127.0.0.1", 8899, "/", "../frontend"};
   config.packaging = {
       identity::kBundleIdentifier,

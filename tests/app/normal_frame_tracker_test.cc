@@ -14,18 +14,18 @@ constexpr Rect kMaximized{{0, 25}, {2560, 1575}};
 constexpr Rect kScreen{{0, 0}, {2560, 1600}};
 
 constexpr FrameState kNormal{};
-constexpr FrameState kZoomed{.maximized = true};
+constexpr FrameState kMaximizedState{.maximized = true};
 constexpr FrameState kFull{.full_screen = true};
-constexpr FrameState kZoomedAndFull{.maximized = true, .full_screen = true};
+constexpr FrameState kMaximizedAndFull{.maximized = true, .full_screen = true};
 
 struct Step {
-  enum Kind { kMove, kZoom, kUnzoom, kFullScreen, kConfigure, kEnlargedConfigure, kState } kind;
+  enum Kind { kMove, kMaximize, kUnmaximize, kFullScreen, kConfigure, kEnlargedConfigure, kState } kind;
   Rect frame{};
   FrameState state{};
 };
 Step move(Point to) { return {Step::kMove, {to, {}}}; }
-Step zoom(Rect current) { return {Step::kZoom, current}; }
-Step unzoom() { return {Step::kUnzoom}; }
+Step maximize(Rect current) { return {Step::kMaximize, current}; }
+Step unmaximize() { return {Step::kUnmaximize}; }
 Step full_screen() { return {Step::kFullScreen}; }
 Step configure(Rect frame) { return {Step::kConfigure, frame}; }
 Step enlarged(Rect frame) { return {Step::kEnlargedConfigure, frame}; }
@@ -52,8 +52,8 @@ Replay replay_steps(const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::kMove: tracker.move_requested(step.frame.origin); break;
-      case Step::kZoom: tracker.zoom_requested(step.frame); break;
-      case Step::kUnzoom: tracker.unzoom_requested(); break;
+      case Step::kMaximize: tracker.maximize_requested(step.frame); break;
+      case Step::kUnmaximize: tracker.unmaximize_requested(); break;
       case Step::kFullScreen: tracker.full_screen_requested(); break;
       case Step::kConfigure: configured(step.frame, false); break;
       case Step::kEnlargedConfigure: configured(step.frame, true); break;
@@ -71,66 +71,66 @@ TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
     std::optional<Rect> restored;  // what the last state report asks the window to go back to
     std::optional<Rect> normal;
   } cases[] = {
-      {"zoomed and un-maximised",
-       {configure(kStart), zoom(kStart), configure(kMaximized), state(kZoomed),
+      {"maximised and un-maximised",
+       {configure(kStart), maximize(kStart), configure(kMaximized), state(kMaximizedState),
         configure(kMaximized), state(kNormal)},
        kStart, kStart},
-      {"zoomed before a move was carried out",
-       {configure({{0, 0}, {1440, 900}}), move(kStart.origin), zoom({{0, 0}, {1440, 900}}),
-        state(kZoomed), state(kNormal)},
+      {"maximised before a move was carried out",
+       {configure({{0, 0}, {1440, 900}}), move(kStart.origin), maximize({{0, 0}, {1440, 900}}),
+        state(kMaximizedState), state(kNormal)},
        kStart, kStart},
       {"maximised by the window manager after a resize",
-       {configure(kStart), configure(kUsers), state(kZoomed), configure(kMaximized),
+       {configure(kStart), configure(kUsers), state(kMaximizedState), configure(kMaximized),
         state(kNormal)},
        kUsers, kUsers},
       {"maximised frame configured before the state report",
-       {configure(kStart), enlarged(kMaximized), state(kZoomed), state(kNormal)},
+       {configure(kStart), enlarged(kMaximized), state(kMaximizedState), state(kNormal)},
        kStart, kStart},
-      {"un-maximised with no frame known", {state(kZoomed), state(kNormal)}, std::nullopt,
+      {"un-maximised with no frame known", {state(kMaximizedState), state(kNormal)}, std::nullopt,
        std::nullopt},
-      {"still maximised", {configure(kStart), zoom(kStart), state(kZoomed)}, std::nullopt, kStart},
+      {"still maximised", {configure(kStart), maximize(kStart), state(kMaximizedState)}, std::nullopt, kStart},
       // The window manager drops the maximised state for full screen; on the way back the
       // screen-sized frame comes before the maximised state does.
       {"full screen and back, maximised state dropped meanwhile",
-       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), configure(kScreen),
-        state(kNormal), configure(kMaximized), state(kZoomed), state(kNormal)},
+       {configure(kStart), maximize(kStart), state(kMaximizedState), state(kFull), configure(kScreen),
+        state(kNormal), configure(kMaximized), state(kMaximizedState), state(kNormal)},
        kStart, kStart},
       {"full screen entered from maximised, maximised state dropped",
-       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull)}, std::nullopt, kStart},
+       {configure(kStart), maximize(kStart), state(kMaximizedState), state(kFull)}, std::nullopt, kStart},
       {"full screen and back, maximised state kept",
-       {configure(kStart), zoom(kStart), state(kZoomed), state(kZoomedAndFull),
-        configure(kScreen), state(kZoomed), configure(kMaximized), state(kNormal)},
+       {configure(kStart), maximize(kStart), state(kMaximizedState), state(kMaximizedAndFull),
+        configure(kScreen), state(kMaximizedState), configure(kMaximized), state(kNormal)},
        kStart, kStart},
       // Asked for full screen, the window manager drops the maximised state in a report of its
       // own, before it reports full screen.
       {"full screen asked for, maximised state dropped first",
-       {configure(kStart), zoom(kStart), state(kZoomed), configure(kMaximized), full_screen(),
+       {configure(kStart), maximize(kStart), state(kMaximizedState), configure(kMaximized), full_screen(),
         state(kNormal), configure(kScreen), state(kFull), configure(kScreen), state(kNormal),
-        configure(kMaximized), state(kZoomed), state(kNormal)},
+        configure(kMaximized), state(kMaximizedState), state(kNormal)},
        kStart, kStart},
       {"full screen asked for as a normal window and back",
        {configure(kUsers), full_screen(), state(kFull), configure(kScreen), state(kNormal)},
        kUsers, kUsers},
       {"full screen and back in one report",
-       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), configure(kScreen),
-        state(kZoomed), state(kNormal)},
+       {configure(kStart), maximize(kStart), state(kMaximizedState), state(kFull), configure(kScreen),
+        state(kMaximizedState), state(kNormal)},
        kStart, kStart},
-      {"full screen while zooming",
-       {configure(kStart), zoom(kStart), state(kFull), configure(kScreen), state(kNormal),
-        configure(kMaximized), state(kZoomed), state(kNormal)},
+      {"full screen while maximising",
+       {configure(kStart), maximize(kStart), state(kFull), configure(kScreen), state(kNormal),
+        configure(kMaximized), state(kMaximizedState), state(kNormal)},
        kStart, kStart},
       {"full screen and back as a normal window",
        {configure(kUsers), state(kFull), configure(kScreen), state(kNormal)}, kUsers, kUsers},
-      {"zoom asked for in full screen", {configure(kStart), state(kFull), zoom(kScreen)},
+      {"maximise asked for in full screen", {configure(kStart), state(kFull), maximize(kScreen)},
        std::nullopt, kStart},
       {"resized after un-maximising",
-       {configure(kStart), zoom(kStart), state(kZoomed), state(kNormal), configure(kUsers)},
+       {configure(kStart), maximize(kStart), state(kMaximizedState), state(kNormal), configure(kUsers)},
        kStart, kUsers},
       // A window manager that leaves the window un-maximised after full screen: once the user
       // asks for something, frames count again.
-      {"not maximised again after full screen, then un-zoomed",
-       {configure(kStart), zoom(kStart), state(kZoomed), state(kFull), state(kNormal),
-        configure(kScreen), unzoom(), configure(kUsers)},
+      {"not maximised again after full screen, then un-maximised",
+       {configure(kStart), maximize(kStart), state(kMaximizedState), state(kFull), state(kNormal),
+        configure(kScreen), unmaximize(), configure(kUsers)},
        std::nullopt, kUsers},
   };
   for (const Case& c : cases) {
@@ -144,8 +144,8 @@ TEST(NormalFrameTracker, KeepsTheFrameToReturnToAcrossMaximisingAndFullScreen) {
 // its own; the window is put back until it holds its normal frame, but never against the user.
 TEST(NormalFrameTracker, PutsTheWindowBackOverLateEnlargedFrames) {
   const std::vector<Step> unmaximised_after_full_screen = {
-      configure(kStart),  zoom(kStart),   state(kZoomed),        state(kFull),
-      configure(kScreen), state(kZoomed), configure(kMaximized), state(kNormal)};
+      configure(kStart),  maximize(kStart),   state(kMaximizedState),        state(kFull),
+      configure(kScreen), state(kMaximizedState), configure(kMaximized), state(kNormal)};
   auto then = [&](std::vector<Step> more) {
     std::vector<Step> steps = unmaximised_after_full_screen;
     steps.insert(steps.end(), more.begin(), more.end());
@@ -167,9 +167,9 @@ TEST(NormalFrameTracker, PutsTheWindowBackOverLateEnlargedFrames) {
        then({configure(kScreen), configure(kScreen), configure(kScreen), configure(kScreen),
              configure(kScreen), configure(kScreen), configure(kScreen)}),
        5, kScreen},
-      {"zoomed again", then({zoom(kStart), configure(kMaximized)}), 0, kStart},
-      {"zoomed again before the normal frame came back",
-       then({zoom({kStart.origin, kMaximized.size}), configure(kMaximized)}), 0, kStart},
+      {"maximised again", then({maximize(kStart), configure(kMaximized)}), 0, kStart},
+      {"maximised again before the normal frame came back",
+       then({maximize({kStart.origin, kMaximized.size}), configure(kMaximized)}), 0, kStart},
   };
   for (const Case& c : cases) {
     const Replay replay = replay_steps(c.steps);
@@ -188,8 +188,8 @@ TEST(NormalFrameTracker, GoesBackToTheFrameFittedToItsRoom) {
   NormalFrameTracker tracker;
   tracker.room_changed(laptop);
   tracker.move_requested(centred.origin);
-  tracker.zoom_requested(centred);
-  tracker.state_changed(kZoomed);
+  tracker.maximize_requested(centred);
+  tracker.state_changed(kMaximizedState);
   tracker.configured(maximized, true);
   EXPECT_EQ(text(tracker.state_changed(kNormal)), text(fitted));
   // A late maximised frame is overruled with the fitted frame, which is then the normal one.
@@ -198,11 +198,11 @@ TEST(NormalFrameTracker, GoesBackToTheFrameFittedToItsRoom) {
   EXPECT_EQ(text(tracker.normal_frame()), text(fitted));
 }
 
-TEST(NormalFrameTracker, RefusesToZoomFromFullScreen) {
+TEST(NormalFrameTracker, RefusesToMaximizeFromFullScreen) {
   NormalFrameTracker tracker;
-  EXPECT_TRUE(tracker.zoom_requested(kStart));
+  EXPECT_TRUE(tracker.maximize_requested(kStart));
   tracker.state_changed(kFull);
-  EXPECT_FALSE(tracker.zoom_requested(kScreen));
+  EXPECT_FALSE(tracker.maximize_requested(kScreen));
 }
 
 }  // namespace

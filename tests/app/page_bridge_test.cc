@@ -31,7 +31,7 @@ class PageBridgeTest : public ::testing::Test {
 
 TEST_F(PageBridgeTest, AnswersNameVersionAndWindowState) {
   test::FakeWindow& window = platform_.add_window("main");
-  window.zoomed = true;
+  window.maximized = true;
   EXPECT_EQ(send("app.name").value(), "\"TAVIX智能获客系统\"");
   EXPECT_EQ(send("app.version").value(), "\"" + std::string(identity::kVersion) + "\"");
   EXPECT_EQ(send("window.state").value(),

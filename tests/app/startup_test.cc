@@ -40,7 +40,7 @@ TEST_F(StartupTest, BuildsTheWindowThenTitlesMaximisesAndFocusesIt) {
   ASSERT_TRUE(start());
   EXPECT_THAT(platform_.log, ElementsAre("appearance light", "menu",
                                          "create main app://localhost", "move 240,90",
-                                         "title TAVIX 智能获客系统 v" + std::string(identity::kVersion), "zoom", "front",
+                                         "title TAVIX 智能获客系统 v" + std::string(identity::kVersion), "maximize", "present",
                                          "activate"));
   EXPECT_THAT(log_.str(), IsEmpty());
 }
@@ -59,17 +59,17 @@ TEST_F(StartupTest, GivesTheWebViewThePageServerTheShellScriptAndTheBridge) {
   EXPECT_EQ(name.value(), "\"TAVIX智能获客系统\"");
 }
 
-TEST_F(StartupTest, AlreadyZoomedWindowIsNotZoomedAgain) {
-  platform_.windows_start_zoomed = true;
+TEST_F(StartupTest, AlreadyMaximizedWindowIsNotMaximizedAgain) {
+  platform_.windows_start_maximized = true;
   ASSERT_TRUE(start());
-  EXPECT_THAT(platform_.log, ::testing::Not(::testing::Contains("zoom")));
-  EXPECT_THAT(platform_.log, ::testing::Contains("front"));
+  EXPECT_THAT(platform_.log, ::testing::Not(::testing::Contains("maximize")));
+  EXPECT_THAT(platform_.log, ::testing::Contains("present"));
 }
 
 TEST_F(StartupTest, MinimisedWindowIsNeitherRaisedNorActivated) {
   platform_.windows_start_minimized = true;
   ASSERT_TRUE(start());
-  EXPECT_EQ(platform_.log.back(), "zoom");
+  EXPECT_EQ(platform_.log.back(), "maximize");
 }
 
 TEST_F(StartupTest, MissingMainWindowFailsAsASetupError) {

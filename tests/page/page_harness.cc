@@ -217,7 +217,7 @@ void PageTest::SetUp() {
   Harness& harness = Harness::get();
   harness.reset(assets());
   gtk::AppWindow& window = harness.window();
-  if (window.is_zoomed()) window.unzoom();
+  if (window.is_maximized()) window.unmaximize();
   ASSERT_TRUE(gtk::load_and_wait(web_view(), "about:blank", kLoadTimeout));
   set_window_size(kDefaultSize.width, kDefaultSize.height);
   harness.reset(assets());

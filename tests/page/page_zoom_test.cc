@@ -196,9 +196,9 @@ TEST_F(PageZoomTest, EveryControlStaysWithinReachAt150PercentIn1280By720) {
     return gtk_widget_get_allocated_width(page_area) == width &&
            gtk_widget_get_allocated_height(page_area) == height;
   };
-  window_->unzoom();
+  window_->unmaximize();
   // Back in its normal frame first, which would otherwise replace the size asked for.
-  ASSERT_TRUE(wait([&] { return !window_->is_zoomed() && page_area_is(1440, 900); }))
+  ASSERT_TRUE(wait([&] { return !window_->is_maximized() && page_area_is(1440, 900); }))
       << described();
   // The smallest the window's page area can be.
   request_user_resize(window_->gtk_window(), {1280, 720});

@@ -27,7 +27,7 @@ class ClientWindowTest : public StartedClientTest {
   void SetUp() override {
     StartedClientTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << "never maximised";
+    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << "never maximised";
   }
 
   bool settle(const std::function<bool()>& done) {
@@ -77,8 +77,8 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
 }
 
 TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
-  window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+  window_->unmaximize();
+  ASSERT_TRUE(settle([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
   Point expected = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
   EXPECT_TRUE(settle([&] { return frame().x == expected.x && frame().y == expected.y; }))
@@ -86,8 +86,8 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
 }
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
-  window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+  window_->unmaximize();
+  ASSERT_TRUE(settle([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
   request_user_resize(window_->gtk_window(), {800, 500});
   EXPECT_TRUE(settle([&] { return view_size() == Size{1280, 720}; })) << describe();
@@ -96,15 +96,15 @@ TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
 // The user resizes the window and maximises it through the window manager (its title bar), not
 // through the client: restoring it returns to the user's frame.
 TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
-  window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed() && view_size() == Size{1440, 900}; }))
+  window_->unmaximize();
+  ASSERT_TRUE(settle([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
   request_user_resize(window_->gtk_window(), {1600, 1000});
   ASSERT_TRUE(settle([&] { return content_size() == Size{1600, 1000}; })) << describe();
   const GdkRectangle users = frame();
 
   request_user_maximize(window_->gtk_window(), true);
-  ASSERT_TRUE(settle([&] { return window_->is_zoomed() && frame().width >= kTestScreen.width; }))
+  ASSERT_TRUE(settle([&] { return window_->is_maximized() && frame().width >= kTestScreen.width; }))
       << describe();
   // The window manager restores its own record first; the client asks for its own from its
   // handler of the state change, which runs before this one.
@@ -125,7 +125,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   ASSERT_TRUE(reacted) << "the window never saw its restore";
   auto at_users_frame = [&] {
     GdkRectangle now = frame();
-    return !window_->is_zoomed() && now.x == users.x && now.y == users.y &&
+    return !window_->is_maximized() && now.x == users.x && now.y == users.y &&
            now.width == users.width && now.height == users.height;
   };
   EXPECT_TRUE(settle(at_users_frame)) << describe() << ", the user's was " << users.x << ","
@@ -138,7 +138,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
 TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
   const Point centred = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
   const std::function<void()> ways[] = {
-      [&] { window_->unzoom(); },
+      [&] { window_->unmaximize(); },
       [&] { request_user_maximize(window_->gtk_window(), false); },
   };
   for (const auto& unmaximise : ways) {
@@ -147,14 +147,14 @@ TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
       const bool full_screen = press == 0;
       ASSERT_TRUE(settle([&] { return is_full_screen() == full_screen; })) << describe();
     }
-    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << describe();
+    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << describe();
     unmaximise();
     EXPECT_TRUE(settle([&] {
-      return !window_->is_zoomed() && view_size() == Size{1440, 900} &&
+      return !window_->is_maximized() && view_size() == Size{1440, 900} &&
              frame().x == centred.x && frame().y == centred.y;
     })) << describe();
-    window_->zoom();
-    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << describe();
+    window_->maximize();
+    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << describe();
   }
 }
 
@@ -355,7 +355,7 @@ TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {
       {"Quit", {MenuAction::kQuit}, gone},
       {"Close Window", {MenuAction::kCloseWindow}, gone},
       {"Minimize", {MenuAction::kMinimize}, [&] { return window->is_minimized(); }},
-      {"Zoom", {MenuAction::kZoom}, [&] { return window->is_zoomed(); }},
+      {"Zoom", {MenuAction::kZoom}, [&] { return window->is_maximized(); }},
       {"Toggle Full Screen", {MenuAction::kToggleFullScreen},
        [&] { return (state() & GDK_WINDOW_STATE_FULLSCREEN) != 0; }},
       {"Select All", {"from.focus()", MenuAction::kSelectAll},
@@ -413,7 +413,7 @@ TEST_F(MenuActionTest, WindowNeitherMaximizableNorMinimizableStaysAsItIs) {
     EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(item_for(*window, action))));
     window->perform(action);
   }
-  window->zoom();
+  window->maximize();
   request_user_maximize(window->gtk_window(), true);
   request_user_minimize(window->gtk_window());
   // The window manager answers requests in order: once it keeps the window above others as
@@ -422,7 +422,7 @@ TEST_F(MenuActionTest, WindowNeitherMaximizableNorMinimizableStaysAsItIs) {
   EXPECT_TRUE(settle([&] { return is_kept_above(window->gtk_window()); }))
       << "the window manager never kept the window above";
   EXPECT_TRUE(settle([&] {
-    return !window->is_zoomed() && !window->is_minimized();
+    return !window->is_maximized() && !window->is_minimized();
   }));
 }
 

@@ -35,7 +35,7 @@ class ScreenSizeTest : public StartedClientTest {
   void SetUp() override {
     StartedClientTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << "never maximised";
+    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << "never maximised";
     GdkDisplay* display = gdk_display_get_default();
     gdk_monitor_get_workarea(gdk_display_get_monitor(display, 0), &work_area_);
   }
@@ -149,8 +149,8 @@ TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
 
 TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   const bool roomy = work_area_.width >= 1600 && work_area_.height >= 1000;
-  window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); })) << describe();
+  window_->unmaximize();
+  ASSERT_TRUE(settle([&] { return !window_->is_maximized(); })) << describe();
   EXPECT_TRUE(framed_inside_work_area()) << describe();
   if (roomy) {
     // Room enough: the page's own 1440×900, centred.
@@ -168,10 +168,10 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
     })) << describe();
   }
   // Maximised again and back: the same.
-  window_->zoom();
-  ASSERT_TRUE(settle([&] { return window_->is_zoomed(); })) << describe();
+  window_->maximize();
+  ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << describe();
   request_user_maximize(window_->gtk_window(), false);
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); })) << describe();
+  ASSERT_TRUE(settle([&] { return !window_->is_maximized(); })) << describe();
   EXPECT_TRUE(framed_inside_work_area()) << describe();
 }
 
@@ -179,8 +179,8 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
 // is covered and two more views leave a control out of view. Run it with
 // --gtest_also_run_disabled_tests.
 TEST_F(ScreenSizeTest, DISABLED_FarthestControlsCanBeScrolledToAndClicked) {
-  window_->unzoom();
-  ASSERT_TRUE(settle([&] { return !window_->is_zoomed(); })) << describe();
+  window_->unmaximize();
+  ASSERT_TRUE(settle([&] { return !window_->is_maximized(); })) << describe();
   ASSERT_TRUE(framed_inside_work_area()) << describe();
   gtk_window_present_with_time(window_->gtk_window(), GDK_CURRENT_TIME);
   ASSERT_TRUE(settle([&] { return is_active_window(window_->gtk_window()); }));

@@ -8,16 +8,16 @@ Status FakeWindow::set_title(const std::string& title) {
   return OkStatus();
 }
 
-bool FakeWindow::is_zoomed() const { return zoomed; }
+bool FakeWindow::is_maximized() const { return maximized; }
 
-void FakeWindow::zoom() {
-  platform_.log.push_back("zoom");
-  zoomed = true;
+void FakeWindow::maximize() {
+  platform_.log.push_back("maximize");
+  maximized = true;
 }
 
 bool FakeWindow::is_minimized() const { return minimized; }
 
-void FakeWindow::make_key_and_front() { platform_.log.push_back("front"); }
+void FakeWindow::present() { platform_.log.push_back("present"); }
 
 bool FakeWindow::take_user_action() {
   if (user_actions == 0) return false;
@@ -47,7 +47,7 @@ Result<PlatformWindow*> FakePlatform::create_window(const WindowConfig& config,
   if (create_error) return *create_error;
   content = given;
   FakeWindow& window = add_window(config.label);
-  window.zoomed = windows_start_zoomed;
+  window.maximized = windows_start_maximized;
   window.minimized = windows_start_minimized;
   window.title_error = windows_title_error;
   return &window;

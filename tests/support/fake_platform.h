@@ -18,15 +18,15 @@ class FakeWindow final : public PlatformWindow {
 
   const std::string& label() const override { return label_; }
   Status set_title(const std::string& title) override;
-  bool is_zoomed() const override;
-  void zoom() override;
+  bool is_maximized() const override;
+  void maximize() override;
   bool is_minimized() const override;
-  void make_key_and_front() override;
+  void present() override;
   bool take_user_action() override;
   Rect display_frame() const override;
   void move_to(Point outer_top_left) override;
 
-  bool zoomed = false;
+  bool maximized = false;
   bool minimized = false;
   // Clicks and key presses of the user not yet spent on an open.
   int user_actions = 0;
@@ -56,7 +56,7 @@ class FakePlatform final : public Platform {
   std::optional<Error> create_error;
   Rect display{{0, 0}, {1920, 1080}};
   // Applied to each window as it is created.
-  bool windows_start_zoomed = false;
+  bool windows_start_maximized = false;
   bool windows_start_minimized = false;
   std::optional<Error> windows_title_error;
   std::optional<Menu> menu;

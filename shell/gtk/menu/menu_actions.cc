@@ -39,7 +39,7 @@ void perform_menu_action(MenuAction action, AppWindow& window, GtkPlatform& plat
     case MenuAction::kZoomOut: window.zoom_page(ZoomChange::kOut); return;
     case MenuAction::kActualSize: window.zoom_page(ZoomChange::kActualSize); return;
     case MenuAction::kMinimize: window.minimize(); return;
-    case MenuAction::kZoom: window.is_zoomed() ? window.unzoom() : window.zoom(); return;
+    case MenuAction::kZoom: window.is_maximized() ? window.unmaximize() : window.maximize(); return;
     default: break;
   }
   // The rest are editing commands, or not offered on this desktop.

@@ -160,7 +160,7 @@ AppWindow* GtkPlatform::window_of(GtkWidget* toplevel) const {
 
 void GtkPlatform::activate() {
   for (const auto& window : windows_) {
-    if (!window->closed()) window->make_key_and_front();
+    if (!window->closed()) window->present();
   }
 }
 

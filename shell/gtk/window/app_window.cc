@@ -134,16 +134,16 @@ Status AppWindow::set_title(const std::string& title) {
   return OkStatus();
 }
 
-bool AppWindow::is_zoomed() const { return !closed_ && gtk_window_is_maximized(gtk_window()); }
+bool AppWindow::is_maximized() const { return !closed_ && gtk_window_is_maximized(gtk_window()); }
 
-void AppWindow::zoom() {
+void AppWindow::maximize() {
   if (closed_ || !config_.maximizable) return;
-  if (frames_.zoom_requested(current_frame(gtk_window()))) gtk_window_maximize(gtk_window());
+  if (frames_.maximize_requested(current_frame(gtk_window()))) gtk_window_maximize(gtk_window());
 }
 
-void AppWindow::unzoom() {
+void AppWindow::unmaximize() {
   if (closed_) return;
-  frames_.unzoom_requested();
+  frames_.unmaximize_requested();
   gtk_window_unmaximize(gtk_window());
 }
 
@@ -155,7 +155,7 @@ void AppWindow::minimize() {
   if (!closed_ && config_.minimizable) gtk_window_iconify(gtk_window());
 }
 
-void AppWindow::make_key_and_front() {
+void AppWindow::present() {
   if (closed_) return;
   gtk_window_present_with_time(gtk_window(), activation_time(window_.get()));
 }

@@ -39,18 +39,18 @@ class AppWindow final : public PlatformWindow {
 
   const std::string& label() const override { return config_.label; }
   Status set_title(const std::string& title) override;
-  bool is_zoomed() const override;
+  bool is_maximized() const override;
   // Does nothing while the window is full screen, or when it is not maximizable.
-  void zoom() override;
+  void maximize() override;
   bool is_minimized() const override;
-  void make_key_and_front() override;
+  void present() override;
   bool take_user_action() override { return user_activation_.consume(); }
   Rect display_frame() const override;
   // The window keeps to the work area: it is made smaller where it would not fit there, and
   // moved the least that brings its whole frame inside.
   void move_to(Point outer_top_left) override;
 
-  void unzoom();
+  void unmaximize();
   // Does nothing when the window is not minimizable.
   void minimize();
   void toggle_full_screen();
