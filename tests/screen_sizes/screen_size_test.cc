@@ -9,7 +9,7 @@
 #include "app/window_placement.h"
 #include "drive/wait.h"
 #include "screen_size.h"
-#include "started_client.h"
+#include "in_process_client.h"
 #include "x_desktop.h"
 
 namespace tavix::test {

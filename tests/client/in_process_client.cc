@@ -1,4 +1,4 @@
-#include "started_client.h"
+#include "in_process_client.h"
 
 namespace tavix::test {
 

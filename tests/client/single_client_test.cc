@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "polling.h"
-#include "running_client.h"
+#include "client_process.h"
 #include "session_bus.h"
 #include "temp_folder.h"
 #include "x_desktop.h"

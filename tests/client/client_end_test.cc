@@ -13,7 +13,7 @@
 
 #include "polling.h"
 #include "process_tree.h"
-#include "running_client.h"
+#include "client_process.h"
 #include "temp_folder.h"
 
 namespace tavix::test {

@@ -17,7 +17,7 @@
 #include "page_harness.h"
 #include "process_tree.h"
 #include "run_watchdog.h"
-#include "started_client.h"
+#include "in_process_client.h"
 #include "x_desktop.h"
 
 namespace tavix::test {

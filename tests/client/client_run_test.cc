@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "polling.h"
-#include "running_client.h"
+#include "client_process.h"
 #include "temp_folder.h"
 
 namespace tavix::test {

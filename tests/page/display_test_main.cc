@@ -1,8 +1,10 @@
-// The page test program: starts its own X display with a window manager, then runs the tests.
-// Listing the tests (as CTest does when it discovers them) needs no display.
+// The main of the page and client test programs: starts their own X display with a window
+// manager, then runs the tests. Listing the tests (as CTest does when it discovers them) needs
+// no display.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -25,7 +27,7 @@ int run_tests() {
   auto display = tavix::test::VirtualDisplay::start(
       {tavix::test::kTestScreen.width * scale, tavix::test::kTestScreen.height * scale});
   if (!display) {
-    std::cerr << "page tests: " << display.error().message() << "\n";
+    std::cerr << program_invocation_short_name << ": " << display.error().message() << "\n";
     return 1;
   }
   gdk_set_allowed_backends("x11");

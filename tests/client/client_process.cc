@@ -1,4 +1,4 @@
-#include "running_client.h"
+#include "client_process.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

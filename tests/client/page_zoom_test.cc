@@ -8,7 +8,7 @@
 #include "app/page_bridge.h"
 #include "gtk/menu/menu_bar.h"
 #include "drive/wait.h"
-#include "started_client.h"
+#include "in_process_client.h"
 #include "x_desktop.h"
 
 namespace tavix::test {

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "polling.h"
-#include "running_client.h"
+#include "client_process.h"
 #include "x_desktop.h"
 
 namespace tavix::test {

@@ -13,7 +13,7 @@
 #include "gtk/startup/client.h"
 #include "page_harness.h"
 #include "run_watchdog.h"
-#include "started_client.h"
+#include "in_process_client.h"
 #include "test_screen.h"
 #include "x_desktop.h"
 
