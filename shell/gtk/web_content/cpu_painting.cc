@@ -7,10 +7,27 @@ namespace {
 
 constexpr const char* kCalmEndlessAnimations = R"JS((function () {
   'use strict';
-  function calm() {
-    document.getAnimations().forEach(function (animation) {
+  // An animation's object is asked for only when the animation that started is endless: asking
+  // the engine for the objects of every animation that starts (a view's fade-in at each switch)
+  // made the web process's memory grow with every view a page shows.
+  function endless(element, event) {
+    var style = getComputedStyle(element, event.pseudoElement || null);
+    var names = style.animationName.split(',').map(function (name) { return name.trim(); });
+    var counts = style.animationIterationCount.split(',').map(function (count) {
+      return count.trim();
+    });
+    var index = names.indexOf(event.animationName);
+    return index >= 0 && counts[index % counts.length] === 'infinite';
+  }
+  function calm(event) {
+    var element = event.target;
+    if (!(element instanceof Element) || !endless(element, event)) return;
+    element.getAnimations({ subtree: true }).forEach(function (animation) {
+      if (animation.animationName !== event.animationName) return;
       var timing = animation.effect && animation.effect.getTiming();
-      if (timing && timing.iterations === Infinity) animation.frameRate = 10;
+      if (timing && timing.iterations === Infinity && animation.frameRate !== 10) {
+        animation.frameRate = 10;
+      }
     });
   }
   document.addEventListener('animationstart', calm, true);
