@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/menu.h"
 #include "gtk/startup/client.h"
 
 namespace tavix::test {
@@ -22,5 +23,8 @@ class StartedClientTest : public ::testing::Test {
   gtk::GtkPlatform* platform_ = nullptr;
   gtk::AppWindow* window_ = nullptr;
 };
+
+// The item of `window`'s menu bar that performs `action`; null when it has none.
+GtkMenuItem* menu_item_for(gtk::AppWindow& window, MenuAction action);
 
 }  // namespace tavix::test

@@ -69,28 +69,8 @@ class PageZoomTest : public StartedClientTest {
            std::to_string(gtk_widget_get_allocated_width(GTK_WIDGET(view()))) + " wide";
   }
 
-  // The menu bar's item for `action`.
-  GtkMenuItem* item_for(MenuAction action) {
-    GtkWidget* box = gtk_bin_get_child(GTK_BIN(window_->gtk_window()));
-    GList* rows = gtk_container_get_children(GTK_CONTAINER(box));
-    GList* menus = gtk_container_get_children(GTK_CONTAINER(rows->data));
-    GtkMenuItem* found = nullptr;
-    for (GList* menu = menus; menu && !found; menu = menu->next) {
-      GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menu->data));
-      GList* items = gtk_container_get_children(GTK_CONTAINER(submenu));
-      for (GList* item = items; item && !found; item = item->next) {
-        if (gtk::menu_item_action(GTK_MENU_ITEM(item->data)) == action) {
-          found = GTK_MENU_ITEM(item->data);
-        }
-      }
-      g_list_free(items);
-    }
-    g_list_free(menus);
-    g_list_free(rows);
-    return found;
-  }
   void choose(MenuAction action) {
-    GtkMenuItem* item = item_for(action);
+    GtkMenuItem* item = menu_item_for(*window_, action);
     ASSERT_TRUE(item);
     gtk_menu_item_activate(item);
   }

@@ -110,6 +110,17 @@ class WebProcessRecoveryTest : public PageTest {
   GtkWidget* gave_up_bar() { return bar_saying(kWebProcessGaveUpMessage); }
   GtkWidget* not_responding_bar() { return bar_saying(gtk::kPageNotRespondingMessage); }
 
+  // Stops the page's process and presses a key in it, which the engine then waits on: true once
+  // `bar` shows the page as not answering.
+  bool stop_page_until_shown(GtkWidget* bar) {
+    gtk_window_present(window());
+    if (!wait_until([&] { return is_active_window(window()); })) return false;
+    gtk_widget_grab_focus(GTK_WIDGET(web_view()));
+    if (signal_web_processes(SIGSTOP) <= 0) return false;
+    press("Down");
+    return wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(30000));
+  }
+
   // Keys pressed on the X server, not waited for in the page: it may not be answering.
   static void press(std::string_view keys) { tavix::test::press_keys(keys); }
 
@@ -230,13 +241,7 @@ TEST_F(WebProcessRecoveryTest, ShowsAPageThatStopsAnsweringUntilItAnswers) {
   GtkWidget* bar = not_responding_bar();
   ASSERT_TRUE(bar);
   EXPECT_FALSE(gtk_widget_get_visible(bar));
-  gtk_window_present(window());
-  ASSERT_TRUE(wait_until([&] { return is_active_window(window()); }));
-  gtk_widget_grab_focus(GTK_WIDGET(web_view()));
-
-  ASSERT_GT(signal_web_processes(SIGSTOP), 0);
-  press("Down");
-  const bool shown = wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(30000));
+  const bool shown = stop_page_until_shown(bar);
   if (shown) {
     expect_named_and_reached_with_tab(
         bar, {std::string(gtk::kPageWait), std::string(gtk::kPageReload)});
@@ -253,12 +258,7 @@ TEST_F(WebProcessRecoveryTest, ReloadsAPageThatStoppedAnsweringWhenAsked) {
   eval("window.marked = true");
   GtkWidget* bar = not_responding_bar();
   ASSERT_TRUE(bar);
-  gtk_window_present(window());
-  ASSERT_TRUE(wait_until([&] { return is_active_window(window()); }));
-  gtk_widget_grab_focus(GTK_WIDGET(web_view()));
-  ASSERT_GT(signal_web_processes(SIGSTOP), 0);
-  press("Down");
-  const bool shown = wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(30000));
+  const bool shown = stop_page_until_shown(bar);
   if (!shown) signal_web_processes(SIGCONT);
   ASSERT_TRUE(shown) << "the stopped page was never shown as not answering";
 

@@ -282,25 +282,8 @@ class MenuActionTest : public ::testing::Test {
     return window;
   }
 
-  // The menu bar's item for `action`.
   static GtkMenuItem* item_for(gtk::AppWindow& window, MenuAction action) {
-    GtkWidget* box = gtk_bin_get_child(GTK_BIN(window.gtk_window()));
-    GList* rows = gtk_container_get_children(GTK_CONTAINER(box));
-    GtkMenuItem* found = nullptr;
-    GList* menus = gtk_container_get_children(GTK_CONTAINER(rows->data));
-    for (GList* menu = menus; menu && !found; menu = menu->next) {
-      GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(menu->data));
-      GList* items = gtk_container_get_children(GTK_CONTAINER(submenu));
-      for (GList* item = items; item && !found; item = item->next) {
-        if (gtk::menu_item_action(GTK_MENU_ITEM(item->data)) == action) {
-          found = GTK_MENU_ITEM(item->data);
-        }
-      }
-      g_list_free(items);
-    }
-    g_list_free(menus);
-    g_list_free(rows);
-    return found;
+    return menu_item_for(window, action);
   }
 
   static std::vector<GtkWindow*> about_dialogs() {

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "temp_folder.h"
+#include "test_program.h"
 #include "test_screen.h"
 #include "weston_display.h"
 
@@ -30,11 +31,4 @@ int run_tests() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  const int result = run_tests();
-  std::fflush(nullptr);
-  // The web view and its processes live until exit; their destructors would only wait on them.
-  std::_Exit(result);
-}
+int main(int argc, char** argv) { tavix::test::run_test_program(argc, argv, run_tests); }
