@@ -2,7 +2,7 @@
 
 namespace tavix::test {
 
-void StartedClientTest::SetUp() {
+void InProcessClientTest::SetUp() {
   auto created = gtk::Client::create({.log = &log_});
   ASSERT_TRUE(created);
   client_ = std::move(created).value();
@@ -11,6 +11,6 @@ void StartedClientTest::SetUp() {
   ASSERT_TRUE(window_);
 }
 
-void StartedClientTest::TearDown() { client_.reset(); }
+void InProcessClientTest::TearDown() { client_.reset(); }
 
 }  // namespace tavix::test

@@ -36,10 +36,10 @@ GtkWindow* page_dialog() {
   return found;
 }
 
-class QuitPastPageDialogTest : public StartedClientTest {
+class QuitPastPageDialogTest : public InProcessClientTest {
  protected:
   void SetUp() override {
-    StartedClientTest::SetUp();
+    InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
     view_ = window_->web_view();
     ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view_); },
