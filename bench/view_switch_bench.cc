@@ -96,7 +96,7 @@ class Console {
                                 "document.adoptedStyleSheets = [sheet]; true",
                             kScriptTimeout);
     }
-    settle();
+    come_to_rest();
     return true;
   }
 
@@ -132,7 +132,7 @@ class Console {
 
   Sample switch_to(const std::string& key) {
     const Sample sample = two_frames("go(" + js_string(key) + ");");
-    settle();
+    come_to_rest();
     return sample;
   }
 
@@ -141,7 +141,7 @@ class Console {
     const Sample sample = two_frames("document.documentElement.style.visibility = 'hidden';");
     (void)gtk::run_script(view_, "document.documentElement.style.visibility = ''; true",
                           kScriptTimeout);
-    settle();
+    come_to_rest();
     return sample;
   }
 
@@ -149,7 +149,7 @@ class Console {
     (void)gtk::run_script(view_, "go(" + js_string(key) + "); true", kScriptTimeout);
   }
 
-  void settle() {
+  void come_to_rest() {
     (void)gtk::finish_animations(view_, kScriptTimeout);
     gtk::spin_for(milliseconds(300));  // the last frames reach the screen; the machine calms
   }

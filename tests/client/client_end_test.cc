@@ -52,11 +52,11 @@ class ClientEndTest : public ::testing::TestWithParam<Ending> {
 
 TEST_P(ClientEndTest, EndsEveryProcessItStartedEvenAStoppedPageProcess) {
   const TempFolder home("tavix-client-home");
-  auto client = RunningClient::start({"HOME=" + home.path().string(),
+  auto client = ClientProcess::start({"HOME=" + home.path().string(),
                                       "XDG_CACHE_HOME=" + (home.path() / ".cache").string(),
                                       std::string("PATH=") + std::getenv("PATH")});
   ASSERT_TRUE(client) << client.error().message();
-  RunningClient& running = *client.value();
+  ClientProcess& running = *client.value();
   ASSERT_TRUE(poll_until(
       [&] {
         started_ = descendants_of(running.pid());

@@ -36,7 +36,7 @@ class IgnoredXErrors {
 
 }  // namespace
 
-struct RunningClient::X {
+struct ClientProcess::X {
   Display* display = nullptr;
   Window window = 0;
 
@@ -70,7 +70,7 @@ struct RunningClient::X {
   }
 };
 
-Result<std::unique_ptr<RunningClient>> RunningClient::start(std::vector<std::string> environment) {
+Result<std::unique_ptr<ClientProcess>> ClientProcess::start(std::vector<std::string> environment) {
   const char* display_name = std::getenv("DISPLAY");
   if (!display_name) return Error::Setup("no test display");
   environment.push_back(std::string("DISPLAY=") + display_name);
@@ -79,9 +79,9 @@ Result<std::unique_ptr<RunningClient>> RunningClient::start(std::vector<std::str
   return attach(std::move(process).value());
 }
 
-Result<std::unique_ptr<RunningClient>> RunningClient::attach(
+Result<std::unique_ptr<ClientProcess>> ClientProcess::attach(
     std::unique_ptr<ChildProcess> process) {
-  std::unique_ptr<RunningClient> client(new RunningClient);
+  std::unique_ptr<ClientProcess> client(new ClientProcess);
   client->x_ = std::make_unique<X>();
   const char* display_name = std::getenv("DISPLAY");
   if (!display_name || !(client->x_->display = XOpenDisplay(display_name))) {
@@ -99,16 +99,16 @@ Result<std::unique_ptr<RunningClient>> RunningClient::attach(
   return client;
 }
 
-RunningClient::~RunningClient() = default;
+ClientProcess::~ClientProcess() = default;
 
-Size RunningClient::size() const {
+Size ClientProcess::size() const {
   IgnoredXErrors quiet(x_->display);
   XWindowAttributes attributes{};
   XGetWindowAttributes(x_->display, x_->window, &attributes);
   return {attributes.width, attributes.height};
 }
 
-uint32_t RunningClient::pixel(int x, int y) const {
+uint32_t ClientProcess::pixel(int x, int y) const {
   IgnoredXErrors quiet(x_->display);
   XImage* image = XGetImage(x_->display, x_->window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;
@@ -117,7 +117,7 @@ uint32_t RunningClient::pixel(int x, int y) const {
   return value;
 }
 
-std::vector<uint32_t> RunningClient::page_rows() const {
+std::vector<uint32_t> ClientProcess::page_rows() const {
   IgnoredXErrors quiet(x_->display);
   const Size shown = size();
   std::vector<uint32_t> rows;
@@ -133,19 +133,19 @@ std::vector<uint32_t> RunningClient::page_rows() const {
   return rows;
 }
 
-void RunningClient::minimize() {
+void ClientProcess::minimize() {
   XIconifyWindow(x_->display, x_->window, DefaultScreen(x_->display));
   XFlush(x_->display);
 }
 
-bool RunningClient::is_minimized() const {
+bool ClientProcess::is_minimized() const {
   IgnoredXErrors quiet(x_->display);
   const std::string state = window_property(x_->display, x_->window, "WM_STATE", 1);
   return state.size() == sizeof(long) &&
          *reinterpret_cast<const long*>(state.data()) == IconicState;
 }
 
-bool RunningClient::is_active() const {
+bool ClientProcess::is_active() const {
   IgnoredXErrors quiet(x_->display);
   const std::string active =
       window_property(x_->display, DefaultRootWindow(x_->display), "_NET_ACTIVE_WINDOW", 1);
@@ -153,12 +153,12 @@ bool RunningClient::is_active() const {
          *reinterpret_cast<const long*>(active.data()) == static_cast<long>(x_->window);
 }
 
-int RunningClient::window_count() const {
+int ClientProcess::window_count() const {
   IgnoredXErrors quiet(x_->display);
   return static_cast<int>(managed_windows_of(x_->display, process_->pid()).size());
 }
 
-bool RunningClient::close() {
+bool ClientProcess::close() {
   Display* display = x_->display;
   XEvent event{};
   event.xclient.type = ClientMessage;

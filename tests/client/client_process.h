@@ -17,16 +17,16 @@
 
 namespace tavix::test {
 
-class RunningClient {
+class ClientProcess {
  public:
   // Starts the client with `environment` ("NAME=value" entries; DISPLAY is added) and waits
   // until its window shows its menu bar.
-  static Result<std::unique_ptr<RunningClient>> start(std::vector<std::string> environment);
+  static Result<std::unique_ptr<ClientProcess>> start(std::vector<std::string> environment);
   // The same for a client process already started (without DISPLAY it is the test display).
-  static Result<std::unique_ptr<RunningClient>> attach(std::unique_ptr<ChildProcess> process);
-  ~RunningClient();  // ends the client if it still runs
-  RunningClient(const RunningClient&) = delete;
-  RunningClient& operator=(const RunningClient&) = delete;
+  static Result<std::unique_ptr<ClientProcess>> attach(std::unique_ptr<ChildProcess> process);
+  ~ClientProcess();  // ends the client if it still runs
+  ClientProcess(const ClientProcess&) = delete;
+  ClientProcess& operator=(const ClientProcess&) = delete;
 
   // The size of the client's window (its content, menu bar included).
   Size size() const;
@@ -55,7 +55,7 @@ class RunningClient {
   }
 
  private:
-  RunningClient() = default;
+  ClientProcess() = default;
 
   struct X;
   std::unique_ptr<X> x_;

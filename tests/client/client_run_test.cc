@@ -37,7 +37,7 @@ TEST_F(ClientRunTest, WritesNoFileFromStartToClose) {
     SCOPED_TRACE(input_method);
     std::vector<std::string> environment = bare_environment();
     if (*input_method) environment.push_back(std::string("GTK_IM_MODULE=") + input_method);
-    auto client = RunningClient::start(environment);
+    auto client = ClientProcess::start(environment);
     ASSERT_TRUE(client) << client.error().message();
     EXPECT_TRUE(client.value()->close());
     EXPECT_THAT(files_written_in_home(home_), IsEmpty());
@@ -47,11 +47,11 @@ TEST_F(ClientRunTest, WritesNoFileFromStartToClose) {
 TEST_F(ClientRunTest, MenuBarStaysLightUnderADarkThemeFromTheEnvironment) {
   std::vector<std::string> environment = bare_environment();
   environment.push_back("GTK_THEME=Adwaita:dark");
-  auto client = RunningClient::start(environment);
+  auto client = ClientProcess::start(environment);
   ASSERT_TRUE(client) << client.error().message();
   // The right end of the menu bar holds no item: only its background shows there, once the
   // window has settled at its size.
-  RunningClient& running = *client.value();
+  ClientProcess& running = *client.value();
   uint32_t colour = 0;
   auto light = [&] {
     colour = running.pixel(running.size().width - 20, 6);

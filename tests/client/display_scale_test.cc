@@ -1,5 +1,5 @@
 // HiDPI screens: GDK_SCALE=2 gives the same logical sizes with twice the pixels each way. The
-// page test program runs once more under it (CTest's page_tests_scale_2); these tests hold in
+// client test program runs once more under it (CTest's client_tests_scale_2); these tests hold in
 // either run.
 #include <gmock/gmock.h>
 #include <sys/wait.h>

@@ -111,7 +111,7 @@ TEST_F(FileDropTest, AFileDroppedOnThePageLeavesThePageInPlace) {
   ASSERT_TRUE(wait_until([&] { return source.ended; }));
 
   EXPECT_FALSE(source.failed) << "the shell did not take the drop";
-  settle();
+  wait_for_pending_tasks();
   EXPECT_EQ(current_url(), page);
   EXPECT_EQ(eval("document.readyState"), "complete");
 }

@@ -4,7 +4,7 @@
 
 namespace tavix::test {
 
-void StartedClientTest::SetUp() {
+void InProcessClientTest::SetUp() {
   auto created = gtk::Client::create({.log = &log_});
   ASSERT_TRUE(created);
   client_ = std::move(created).value();
@@ -13,7 +13,7 @@ void StartedClientTest::SetUp() {
   ASSERT_TRUE(window_);
 }
 
-void StartedClientTest::TearDown() { client_.reset(); }
+void InProcessClientTest::TearDown() { client_.reset(); }
 
 GtkMenuItem* menu_item_for(gtk::AppWindow& window, MenuAction action) {
   GtkWidget* box = gtk_bin_get_child(GTK_BIN(window.gtk_window()));

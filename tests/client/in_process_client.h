@@ -12,7 +12,7 @@
 
 namespace tavix::test {
 
-class StartedClientTest : public ::testing::Test {
+class InProcessClientTest : public ::testing::Test {
  protected:
   // Starts the client; window_ is its main window.
   void SetUp() override;

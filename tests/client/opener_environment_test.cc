@@ -72,16 +72,16 @@ class OpenerEnvironmentTest : public ::testing::Test {
 };
 
 // The page has painted once a row across it shows more than the background.
-bool page_painted(const RunningClient& client) {
+bool page_painted(const ClientProcess& client) {
   std::set<uint32_t> colours;
   for (int x = 0; x < client.size().width; x += 40) colours.insert(client.pixel(x, 400));
   return colours.size() > 2;
 }
 
 TEST_F(OpenerEnvironmentTest, TheFilingLinkOpensInTheUsersOwnEnvironment) {
-  auto started = RunningClient::start(environment());
+  auto started = ClientProcess::start(environment());
   ASSERT_TRUE(started) << started.error().message();
-  RunningClient& client = *started.value();
+  ClientProcess& client = *started.value();
   ASSERT_TRUE(poll_until([&] { return page_painted(client); }, std::chrono::seconds(30)));
   ASSERT_TRUE(poll_until([&] { return client.is_active(); }, std::chrono::seconds(10)))
       << "the client's window never became the active one";

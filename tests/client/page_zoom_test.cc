@@ -18,10 +18,10 @@ using gtk::milliseconds;
 
 constexpr milliseconds kTimeout(20000);
 
-class PageZoomTest : public StartedClientTest {
+class PageZoomTest : public InProcessClientTest {
  protected:
   void SetUp() override {
-    StartedClientTest::SetUp();
+    InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wait([&] { return is_active_window(window_->gtk_window()); }));
   }

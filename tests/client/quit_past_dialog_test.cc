@@ -40,11 +40,11 @@ GtkWindow* page_dialog() {
   return found;
 }
 
-class QuitPastPageDialogTest : public StartedClientTest {
+class QuitPastPageDialogTest : public InProcessClientTest {
  protected:
   void SetUp() override {
     const std::vector<pid_t> before = descendants_of(getpid());
-    StartedClientTest::SetUp();
+    InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
     view_ = window_->web_view();
     ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view_); },

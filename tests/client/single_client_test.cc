@@ -96,9 +96,9 @@ class SingleClientTest : public ::testing::Test {
 };
 
 TEST_F(SingleClientTest, AnotherStartPresentsTheRunningWindowAsItWas) {
-  auto started = RunningClient::start(session_environment());
+  auto started = ClientProcess::start(session_environment());
   ASSERT_TRUE(started) << started.error().message();
-  RunningClient& client = *started.value();
+  ClientProcess& client = *started.value();
   ASSERT_TRUE(poll_until([&] { return client.is_active(); }, seconds(20)));
 
   // The page moved to where a fresh start never shows it: the landing page's end, whose dark
@@ -172,7 +172,7 @@ TEST_F(SingleClientTest, TwoStartsAtOnceEndWithOneClient) {
   EXPECT_TRUE(exited_with_zero(ended->wait_for(seconds(0))))
       << "it wrote: " << ended->standard_error();
 
-  auto client = RunningClient::attach(std::move(running));
+  auto client = ClientProcess::attach(std::move(running));
   ASSERT_TRUE(client) << client.error().message();
   EXPECT_EQ(client.value()->window_count(), 1);
   EXPECT_TRUE(poll_until([&] { return client.value()->is_active(); }, seconds(20)));

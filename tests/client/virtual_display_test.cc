@@ -1,6 +1,6 @@
-// The page tests' own X server and window manager. They must start however their process was
-// started, and whatever other clients come and go on the display meanwhile; the window manager
-// must never be dropped on its way in.
+// The page and client tests' own X server and window manager. They must start however their
+// process was started, and whatever other clients come and go on the display meanwhile; the
+// window manager must never be dropped on its way in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -22,15 +22,15 @@ namespace {
 
 using gtk::milliseconds;
 
-class ClientWindowTest : public StartedClientTest {
+class ClientWindowTest : public InProcessClientTest {
  protected:
   void SetUp() override {
-    StartedClientTest::SetUp();
+    InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << "never maximised";
+    ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << "never maximised";
   }
 
-  bool settle(const std::function<bool()>& done) {
+  bool eventually(const std::function<bool()>& done) {
     return gtk::spin_until(done, milliseconds(5000));
   }
 
@@ -69,42 +69,42 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
     return f.x <= 0 && f.y <= 0 && f.x + f.width >= kTestScreen.width && f.y + f.height >= kTestScreen.height && x == 0 &&
            content_size().width == kTestScreen.width && y + content_size().height == kTestScreen.height;
   };
-  EXPECT_TRUE(settle(fills_screen)) << frame().x << "," << frame().y << " " << frame().width
+  EXPECT_TRUE(eventually(fills_screen)) << frame().x << "," << frame().y << " " << frame().width
                                     << "x" << frame().height;
   EXPECT_EQ(shown_title(window_->gtk_window()), "TAVIX 智能获客系统 v" + std::string(identity::kVersion));
-  EXPECT_TRUE(settle([&] { return is_active_window(window_->gtk_window()); }));
+  EXPECT_TRUE(eventually([&] { return is_active_window(window_->gtk_window()); }));
   EXPECT_EQ(log_.str(), "");
 }
 
 TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
   window_->unmaximize();
-  ASSERT_TRUE(settle([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
+  ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
   Point expected = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
-  EXPECT_TRUE(settle([&] { return frame().x == expected.x && frame().y == expected.y; }))
+  EXPECT_TRUE(eventually([&] { return frame().x == expected.x && frame().y == expected.y; }))
       << describe();
 }
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
   window_->unmaximize();
-  ASSERT_TRUE(settle([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
+  ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
   request_user_resize(window_->gtk_window(), {800, 500});
-  EXPECT_TRUE(settle([&] { return view_size() == Size{1280, 720}; })) << describe();
+  EXPECT_TRUE(eventually([&] { return view_size() == Size{1280, 720}; })) << describe();
 }
 
 // The user resizes the window and maximises it through the window manager (its title bar), not
 // through the client: restoring it returns to the user's frame.
 TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   window_->unmaximize();
-  ASSERT_TRUE(settle([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
+  ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
   request_user_resize(window_->gtk_window(), {1600, 1000});
-  ASSERT_TRUE(settle([&] { return content_size() == Size{1600, 1000}; })) << describe();
+  ASSERT_TRUE(eventually([&] { return content_size() == Size{1600, 1000}; })) << describe();
   const GdkRectangle users = frame();
 
   request_user_maximize(window_->gtk_window(), true);
-  ASSERT_TRUE(settle([&] { return window_->is_maximized() && frame().width >= kTestScreen.width; }))
+  ASSERT_TRUE(eventually([&] { return window_->is_maximized() && frame().width >= kTestScreen.width; }))
       << describe();
   // The window manager restores its own record first; the client asks for its own from its
   // handler of the state change, which runs before this one.
@@ -120,7 +120,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
       }),
       &client_reacted);
   request_user_maximize(window_->gtk_window(), false);
-  const bool reacted = settle([&] { return client_reacted; });
+  const bool reacted = eventually([&] { return client_reacted; });
   g_signal_handler_disconnect(window_->gtk_window(), watch);
   ASSERT_TRUE(reacted) << "the window never saw its restore";
   auto at_users_frame = [&] {
@@ -128,7 +128,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
     return !window_->is_maximized() && now.x == users.x && now.y == users.y &&
            now.width == users.width && now.height == users.height;
   };
-  EXPECT_TRUE(settle(at_users_frame)) << describe() << ", the user's was " << users.x << ","
+  EXPECT_TRUE(eventually(at_users_frame)) << describe() << ", the user's was " << users.x << ","
                                       << users.y << " " << users.width << "x" << users.height;
 }
 
@@ -145,16 +145,16 @@ TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
     for (int press = 0; press < 2; ++press) {
       press_keys("F11");
       const bool full_screen = press == 0;
-      ASSERT_TRUE(settle([&] { return is_full_screen() == full_screen; })) << describe();
+      ASSERT_TRUE(eventually([&] { return is_full_screen() == full_screen; })) << describe();
     }
-    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << describe();
+    ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();
     unmaximise();
-    EXPECT_TRUE(settle([&] {
+    EXPECT_TRUE(eventually([&] {
       return !window_->is_maximized() && view_size() == Size{1440, 900} &&
              frame().x == centred.x && frame().y == centred.y;
     })) << describe();
     window_->maximize();
-    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << describe();
+    ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();
   }
 }
 
@@ -278,7 +278,7 @@ class MenuActionTest : public ::testing::Test {
     gtk::AppWindow* window = platform_->window(record.label);
     EXPECT_TRUE(gtk::load_and_wait(window->web_view(), "app://localhost/editing.html",
                                    milliseconds(20000)));
-    EXPECT_TRUE(settle([&] { return is_active_window(window->gtk_window()); }));
+    EXPECT_TRUE(eventually([&] { return is_active_window(window->gtk_window()); }));
     return window;
   }
 
@@ -296,7 +296,7 @@ class MenuActionTest : public ::testing::Test {
     return found;
   }
 
-  static bool settle(const std::function<bool()>& done) {
+  static bool eventually(const std::function<bool()>& done) {
     return gtk::spin_until(done, milliseconds(5000));
   }
 
@@ -374,13 +374,13 @@ TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {
       gtk_menu_item_activate(item);
       // The page writes the clipboard as it answers: a paste waits for what it wrote.
       if (step.action == MenuAction::kCopy || step.action == MenuAction::kCut) {
-        ASSERT_TRUE(settle(copied)) << "nothing reached the clipboard";
+        ASSERT_TRUE(eventually(copied)) << "nothing reached the clipboard";
       }
     }
-    EXPECT_TRUE(settle(c.done));
+    EXPECT_TRUE(eventually(c.done));
     for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
     if (!gone()) window->close();
-    ASSERT_TRUE(settle(gone));
+    ASSERT_TRUE(eventually(gone));
   }
 }
 
@@ -402,9 +402,9 @@ TEST_F(MenuActionTest, WindowNeitherMaximizableNorMinimizableStaysAsItIs) {
   // The window manager answers requests in order: once it keeps the window above others as
   // asked after them, it has dealt with every one of them.
   request_user_keep_above(window->gtk_window(), true);
-  EXPECT_TRUE(settle([&] { return is_kept_above(window->gtk_window()); }))
+  EXPECT_TRUE(eventually([&] { return is_kept_above(window->gtk_window()); }))
       << "the window manager never kept the window above";
-  EXPECT_TRUE(settle([&] {
+  EXPECT_TRUE(eventually([&] {
     return !window->is_maximized() && !window->is_minimized();
   }));
 }

@@ -101,7 +101,7 @@ TEST_F(ConsoleFieldsTest, FixedFieldsIgnoreTypingAndPasting) {
     for (const char* key : {"<Control>a", "BackSpace", "9", "x"}) press_keys(key);
     gtk_clipboard_set_text(clipboard, "粘贴 88", -1);
     press_keys("<Control>v");
-    settle();
+    wait_for_pending_tasks();
     EXPECT_EQ(value(c.field), c.value);
   }
 }

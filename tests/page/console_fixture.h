@@ -16,7 +16,7 @@ class ConsoleTest : public PageTest {
   void show(const std::string& view) { click(".nav-i[data-p='" + view + "']"); }
 
   // "<sections on screen> | <marked sidebar items> | <title>", e.g. "p-pay | pay | 充值算力".
-  std::string frame() {
+  std::string shown_view() {
     return eval(
         "[[].filter.call(document.querySelectorAll('#viewMain > section'), function (s) {"
         "   return getComputedStyle(s).display !== 'none';"

@@ -65,7 +65,7 @@ TEST_F(ConsoleInertControlsTest, ClickingThemChangesNothing) {
     const std::string before = state_of(section);
 
     click_text(c.candidates, c.text);
-    settle();
+    wait_for_pending_tasks();
     EXPECT_EQ(state_of(section), before) << c.view << " " << c.text;
     if (c.edit) {
       EXPECT_EQ(value(c.edit), "9") << c.text;

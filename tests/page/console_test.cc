@@ -44,7 +44,7 @@ TEST_F(ConsoleTest, EachFragmentOpensItsViewWithItsItemAndTitle) {
   for (const Case& c : cases) {
     std::string key = c.key;
     load("client/dashboard.html#" + key);
-    EXPECT_EQ(frame(), "p-" + key + " | " + key + " | " + c.title) << key;
+    EXPECT_EQ(shown_view(), "p-" + key + " | " + key + " | " + c.title) << key;
     EXPECT_EQ(eval("document.querySelector('#p-" + key + " .page-hd h2').textContent"),
               c.heading)
         << key;
@@ -57,20 +57,20 @@ TEST_F(ConsoleTest, FragmentNamingNoViewShowsNothingAndStays) {
   // "toString" and "__proto__" are members every script object inherits: no view either.
   for (const char* key : {"crn", "toString", "__proto__"}) {
     load(std::string("client/dashboard.html#") + key);
-    EXPECT_EQ(frame(), " |  | ") << key;
+    EXPECT_EQ(shown_view(), " |  | ") << key;
     EXPECT_EQ(current_url(), kConsole + "#" + key) << key;
   }
 }
 
 TEST_F(ConsoleTest, WithoutFragmentWorkbenchShowsAndItsItemAddsTheFragment) {
   load("client/dashboard.html");
-  EXPECT_EQ(frame(), "p-home | home | 工作台");
+  EXPECT_EQ(shown_view(), "p-home | home | 工作台");
   EXPECT_EQ(current_url(), kConsole);
 
   scroll_view_down();
   ASSERT_GT(view_scroll(), 0);
   click(".nav-i[data-p='home']");
-  EXPECT_EQ(frame(), "p-home | home | 工作台");
+  EXPECT_EQ(shown_view(), "p-home | home | 工作台");
   EXPECT_EQ(view_scroll(), 0);
   EXPECT_EQ(current_url(), kConsole + "#home");
 }
@@ -94,14 +94,14 @@ TEST_F(ConsoleTest, SidebarAndTopBarSwitchViewsFromTheTop) {
     std::string key = c.key;
     scroll_view_down();
     click(c.control);
-    EXPECT_EQ(frame(), "p-" + key + " | " + key + " | " + c.title) << c.control;
+    EXPECT_EQ(shown_view(), "p-" + key + " | " + key + " | " + c.title) << c.control;
     EXPECT_EQ(view_scroll(), 0) << c.control;
     EXPECT_EQ(current_url(), kConsole + "#" + key) << c.control;
   }
 
   for (const char* inert : {".side-user", ".icon-btn[title='消息']", ".icon-btn[title='帮助']"}) {
     click(inert);
-    EXPECT_EQ(frame(), "p-auto-cfg | auto-cfg | 自动对接设置") << inert;
+    EXPECT_EQ(shown_view(), "p-auto-cfg | auto-cfg | 自动对接设置") << inert;
     EXPECT_EQ(current_url(), kConsole + "#auto-cfg") << inert;
   }
   EXPECT_THAT(alerts(), IsEmpty());
@@ -136,7 +136,7 @@ TEST_F(ConsoleTest, ViewButtonsLeadToTheirViewsAtTheTop) {
     scroll_view_down();
     ASSERT_GT(view_scroll(), 0) << c.label;
     click_text(c.candidates, c.label);
-    EXPECT_EQ(frame(), "p-" + to + " | " + to + " | " + c.title) << c.from << " " << c.label;
+    EXPECT_EQ(shown_view(), "p-" + to + " | " + to + " | " + c.title) << c.from << " " << c.label;
     EXPECT_EQ(view_scroll(), 0) << c.label;
     EXPECT_EQ(current_url(), kConsole + "#" + to) << c.label;
   }
@@ -186,7 +186,7 @@ TEST_F(ConsoleTest, BothRunButtonsShowTheSameMessageAndChangeNothing) {
 
   EXPECT_THAT(alerts(), ElementsAre(kRunMessage, kRunMessage, kRunMessage));
   EXPECT_EQ(eval("document.querySelector('#p-auto .run-panel').innerHTML"), panel);
-  EXPECT_EQ(frame(), "p-auto | auto | 一键获客");
+  EXPECT_EQ(shown_view(), "p-auto | auto | 一键获客");
 }
 
 TEST_F(ConsoleTest, PauseButtonRelabelsItselfOnceAndKeepsItAcrossViews) {

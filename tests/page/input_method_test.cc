@@ -282,7 +282,7 @@ TEST_F(InputMethodTest, EnterWhileComposingSubmitsNothing) {
   // composing, and the page goes nowhere.
   test::press_keys("Return");
   EXPECT_EQ(committed(), "zhangsan");
-  settle();
+  wait_for_pending_tasks();
   EXPECT_EQ(eval("lgAcc.value"), "zhangsan");
   EXPECT_EQ(current_url(), "app://localhost/client/login.html");
   EXPECT_TRUE(alerts().empty());

@@ -138,7 +138,7 @@ TEST_F(MobilePageTest, MiniProgramTilesShowTheirShorterMessagesAndLeadLabelsAreI
   for (const char* label : {"标记有效 · 标记无效", "立即验证", "推送方案", "明日重试"}) {
     click_text(".wx-lead span", label);
   }
-  settle();
+  wait_for_pending_tasks();
   EXPECT_EQ(alerts().size(), expected.size());
   EXPECT_EQ(current_url(), "app://localhost/mobile/miniapp.html#");
 }
@@ -154,7 +154,7 @@ TEST_F(MobilePageTest, H5LinksOpenTheConsoleOnTheirViews) {
   // The current entry of the bottom bar is not a link.
   load("mobile/h5.html");
   click_text(".ph-nav a", "📊工作台");
-  settle();
+  wait_for_pending_tasks();
   EXPECT_EQ(current_url(), "app://localhost/mobile/h5.html");
 }
 
@@ -168,7 +168,7 @@ TEST_F(MobilePageTest, MiniProgramLinksOpenTheConsoleOnTheirViews) {
                                                {".wx-tabbar a", "💳充值", "pay"}});
   load("mobile/miniapp.html");
   click_text(".wx-tabbar a", "📊工作台");
-  settle();
+  wait_for_pending_tasks();
   EXPECT_EQ(current_url(), "app://localhost/mobile/miniapp.html");
 }
 

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "core/asset_store.h"
+#include "json_text.h"
 
 namespace tavix::test {
 
@@ -96,7 +97,7 @@ class PageTest : public ::testing::Test {
   bool wait_for_page(std::string_view path, milliseconds timeout = milliseconds(15000));
   // Waits until whatever the last action set going has had its turn, on the page's ordering
   // probe: for checking that a click led nowhere, no fixed time is waited.
-  void settle();
+  void wait_for_pending_tasks();
   // Turns the main loop until `done()` holds; false on timeout.
   bool wait_until(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
 
@@ -159,9 +160,6 @@ class FixturePageTest : public PageTest {
  protected:
   const AssetStore& assets() const override { return fixture_assets(); }
 };
-
-// A JSON string literal decoded to UTF-8; other JSON text comes back as it is.
-std::string decode_json_text(std::string_view json);
 
 template <>
 inline std::string PageTest::converted<std::string>(const std::string& json) {

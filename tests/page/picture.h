@@ -35,6 +35,11 @@ struct PictureComparison {
 PictureComparison compare_pictures(const GdkPixbuf* approved, const GdkPixbuf* seen,
                                    int channel_tolerance);
 
+// The picture check's tolerance. Rendering here is repeatable to the bit; the tolerance only
+// forgives a stray pixel. It stays small, since at half size a changed digit in small grey text
+// moves only about fifteen pixels.
+inline constexpr int kChannelTolerance = 8;
+
 // Pictures of the screen compared as a person would, by their colours on average, so that
 // renderers' rounding and a pulsing dot are tolerated while another page or an empty one is not.
 

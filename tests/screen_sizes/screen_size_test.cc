@@ -30,17 +30,17 @@ bool inside(const GdkRectangle& inner, const GdkRectangle& outer) {
          inner.y + inner.height <= outer.y + outer.height;
 }
 
-class ScreenSizeTest : public StartedClientTest {
+class ScreenSizeTest : public InProcessClientTest {
  protected:
   void SetUp() override {
-    StartedClientTest::SetUp();
+    InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << "never maximised";
+    ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << "never maximised";
     GdkDisplay* display = gdk_display_get_default();
     gdk_monitor_get_workarea(gdk_display_get_monitor(display, 0), &work_area_);
   }
 
-  static bool settle(const std::function<bool()>& done) {
+  static bool eventually(const std::function<bool()>& done) {
     return gtk::spin_until(done, milliseconds(10000));
   }
 
@@ -68,7 +68,7 @@ class ScreenSizeTest : public StartedClientTest {
   }
   // The frame, title bar included, lies in the work area and stays there.
   bool framed_inside_work_area() {
-    return settle([&] { return inside(frame(), work_area_); }) &&
+    return eventually([&] { return inside(frame(), work_area_); }) &&
            !gtk::spin_until([&] { return !inside(frame(), work_area_); }, milliseconds(500));
   }
 
@@ -121,7 +121,7 @@ class ScreenSizeTest : public StartedClientTest {
     gtk_widget_translate_coordinates(view, GTK_WIDGET(window_->gtk_window()), x, y, &in_window_x,
                                      &in_window_y);
     click_on_screen(content().x + in_window_x, content().y + in_window_y);
-    if (!settle([&] { return run("window.__reached") == "true"; })) {
+    if (!eventually([&] { return run("window.__reached") == "true"; })) {
       return toward + ": the click never reached " + run("window.__farthest.outerHTML.slice(0, 100)");
     }
     // A click on a choice list opens its list, which would take the next click: shut it.
@@ -140,7 +140,7 @@ class ScreenSizeTest : public StartedClientTest {
 
 TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
   // The borders may lie outside the work area; the window's own area and its title bar do not.
-  EXPECT_TRUE(settle([&] {
+  EXPECT_TRUE(eventually([&] {
     GdkRectangle area = content();
     return inside(area, work_area_) && frame().y >= work_area_.y &&
            area.width == work_area_.width;
@@ -150,18 +150,18 @@ TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
 TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   const bool roomy = work_area_.width >= 1600 && work_area_.height >= 1000;
   window_->unmaximize();
-  ASSERT_TRUE(settle([&] { return !window_->is_maximized(); })) << describe();
+  ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
   EXPECT_TRUE(framed_inside_work_area()) << describe();
   if (roomy) {
     // Room enough: the page's own 1440×900, centred.
     const Point centred = centred_origin(
         {{work_area_.x, work_area_.y}, {work_area_.width, work_area_.height}}, {1440, 900});
-    EXPECT_TRUE(settle([&] {
+    EXPECT_TRUE(eventually([&] {
       return view_size() == Size{1440, 900} && frame().x == centred.x && frame().y == centred.y;
     })) << describe();
   } else {
     // The largest frame that fits: as wide or as tall as the work area, or the page's own size.
-    EXPECT_TRUE(settle([&] {
+    EXPECT_TRUE(eventually([&] {
       const GdkRectangle f = frame();
       return (f.width == work_area_.width || view_size().width == 1440) &&
              (f.height == work_area_.height || view_size().height == 900);
@@ -169,9 +169,9 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   }
   // Maximised again and back: the same.
   window_->maximize();
-  ASSERT_TRUE(settle([&] { return window_->is_maximized(); })) << describe();
+  ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();
   request_user_maximize(window_->gtk_window(), false);
-  ASSERT_TRUE(settle([&] { return !window_->is_maximized(); })) << describe();
+  ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
   EXPECT_TRUE(framed_inside_work_area()) << describe();
 }
 
@@ -180,10 +180,10 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
 // --gtest_also_run_disabled_tests.
 TEST_F(ScreenSizeTest, DISABLED_FarthestControlsCanBeScrolledToAndClicked) {
   window_->unmaximize();
-  ASSERT_TRUE(settle([&] { return !window_->is_maximized(); })) << describe();
+  ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
   ASSERT_TRUE(framed_inside_work_area()) << describe();
   gtk_window_present_with_time(window_->gtk_window(), GDK_CURRENT_TIME);
-  ASSERT_TRUE(settle([&] { return is_active_window(window_->gtk_window()); }));
+  ASSERT_TRUE(eventually([&] { return is_active_window(window_->gtk_window()); }));
   WebKitWebView* view = window_->web_view();
   for (const char* tab : {"login", "reg"}) {
     ASSERT_TRUE(

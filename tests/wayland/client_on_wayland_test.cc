@@ -35,9 +35,9 @@ using ::testing::IsEmpty;
 constexpr double kSamePicture = 4;
 
 // The client's window, opened in this process as the program opens it.
-class OpenedClient {
+class InProcessClient {
  public:
-  OpenedClient() {
+  InProcessClient() {
     auto created = gtk::Client::create({.log = &log_});
     if (!created) return;
     client_ = std::move(created).value();
@@ -63,26 +63,26 @@ class OpenedClient {
   gtk::AppWindow* window_ = nullptr;
 };
 
-bool settles(const std::function<bool()>& done) {
+bool eventually(const std::function<bool()>& done) {
   return gtk::spin_until(done, milliseconds(10000));
 }
 
 TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
-  OpenedClient client;
+  InProcessClient client;
   ASSERT_TRUE(client.window());
   ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
-  EXPECT_TRUE(settles([&] { return client.maximised(); })) << "never maximised";
+  EXPECT_TRUE(eventually([&] { return client.maximised(); })) << "never maximised";
   EXPECT_EQ(gtk_window_get_title(client.window()->gtk_window()),
             main_window_title(client.application().config().package));
   // Maximised on this screen, the page takes its whole width.
-  EXPECT_TRUE(settles([&] { return client.page_area().width == kTestScreen.width; }));
+  EXPECT_TRUE(eventually([&] { return client.page_area().width == kTestScreen.width; }));
   EXPECT_GE(client.page_area().height, 720);
 }
 
 TEST(ClientWindowOnWaylandTest, ClosingTheWindowEndsTheClient) {
-  OpenedClient client;
+  InProcessClient client;
   ASSERT_TRUE(client.window());
-  ASSERT_TRUE(settles([&] { return client.maximised(); }));
+  ASSERT_TRUE(eventually([&] { return client.maximised(); }));
   // The compositor's close request reaches GTK as the same delete event.
   g_idle_add(
       [](gpointer window) {
@@ -132,9 +132,9 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
   // at that size (the snapshot tool, with no display, runs itself on a private X server).
   Size page{};
   {
-    OpenedClient client;
+    InProcessClient client;
     ASSERT_TRUE(client.window());
-    ASSERT_TRUE(settles(
+    ASSERT_TRUE(eventually(
         [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }));
     page = client.page_area();
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/page_bridge.h"
+#include "snapshot/size_argument.h"
 #include "drive/display_scale.h"
 #include "drive/sized_window.h"
 #include "drive/wait.h"
@@ -32,15 +33,6 @@ constexpr const char* kUsage =
     "usage: tavix-snapshot <page-or-url> <width> <height> <out.png>\n"
     "width and height are the page's size in logical pixels; under GDK_SCALE=N the page renders\n"
     "at device scale N and the picture is N times as wide and as high";
-
-std::optional<int> parse_size(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 bool has_display() { return g_getenv("DISPLAY") || g_getenv("WAYLAND_DISPLAY"); }
 
