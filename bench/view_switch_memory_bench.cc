@@ -30,7 +30,7 @@
 #include "app/startup.h"
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
-#include "gtk/startup/run_client.h"
+#include "gtk/startup/client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
 
@@ -153,50 +153,55 @@ void print(int switches, const Memory& now, const Memory* first, bool kinds) {
   std::fflush(stdout);
 }
 
-int run(const Options& options) {
-  Result<int> status =
-      gtk::with_client([&](gtk::GtkPlatform& platform, Application& application) -> Result<int> {
-        if (Status started = application.start(); !started) return started.error();
-        gtk::AppWindow* window = platform.window(kMainWindowLabel);
-        gtk::spin_until([&] { return window->is_maximized(); }, milliseconds(10000));
-        WebKitWebView* view = window->web_view();
-        const std::string address = std::string(kAppOrigin) + "/client/dashboard.html";
-        if (Status loaded = gtk::load_and_wait(view, address, milliseconds(30000)); !loaded) {
-          return loaded.error();
-        }
-        if (!options.script.empty()) {
-          Result<std::string> value = gtk::run_script(view, options.script, kScriptTimeout);
-          std::printf("script: %s\n",
-                      value ? value.value().c_str() : value.error().message().c_str());
-        }
-        const std::vector<std::string> keys = views(view);
-        if (keys.empty()) return Error::Window("the console shows no views");
+// Switches the console's views in the main window and prints the memory at each mark.
+Result<int> measure(gtk::AppWindow* window, const Options& options) {
+  gtk::spin_until([&] { return window->is_maximized(); }, milliseconds(10000));
+  WebKitWebView* view = window->web_view();
+  const std::string address = std::string(kAppOrigin) + "/client/dashboard.html";
+  if (Status loaded = gtk::load_and_wait(view, address, milliseconds(30000)); !loaded) {
+    return loaded.error();
+  }
+  if (!options.script.empty()) {
+    Result<std::string> value = gtk::run_script(view, options.script, kScriptTimeout);
+    std::printf("script: %s\n",
+                value ? value.value().c_str() : value.error().message().c_str());
+  }
+  const std::vector<std::string> keys = views(view);
+  if (keys.empty()) return Error::Window("the console shows no views");
 
-        std::printf("web processes' memory over console view switches, MB (growth over the "
-                    "first line)\n  %6s  %8s %8s %8s\n",
-                    "after", "RSS", "PSS", "private");
-        std::optional<Memory> first;
-        int done = 0;
-        for (int mark : options.at) {
-          while (done < mark) {
-            const int count = std::min(kSwitchesPerCall, mark - done);
-            if (!switch_views(view, keys, done, count)) {
-              return Error::Window("the page stopped switching after " + std::to_string(done));
-            }
-            done += count;
-          }
-          gtk::spin_for(milliseconds(1000));
-          Memory now;
-          for (const auto& [pid, ticks] : bench::web_process_ticks()) now += memory_of(pid);
-          print(done, now, first ? &*first : nullptr, options.kinds);
-          if (options.kinds) {
-            Result<std::string> entries = gtk::run_script(view, "history.length", kScriptTimeout);
-            std::printf("          history entries %s\n", entries ? entries.value().c_str() : "?");
-          }
-          if (!first) first = now;
-        }
-        return 0;
-      });
+  std::printf("web processes' memory over console view switches, MB (growth over the "
+              "first line)\n  %6s  %8s %8s %8s\n",
+              "after", "RSS", "PSS", "private");
+  std::optional<Memory> first;
+  int done = 0;
+  for (int mark : options.at) {
+    while (done < mark) {
+      const int count = std::min(kSwitchesPerCall, mark - done);
+      if (!switch_views(view, keys, done, count)) {
+        return Error::Window("the page stopped switching after " + std::to_string(done));
+      }
+      done += count;
+    }
+    gtk::spin_for(milliseconds(1000));
+    Memory now;
+    for (const auto& [pid, ticks] : bench::web_process_ticks()) now += memory_of(pid);
+    print(done, now, first ? &*first : nullptr, options.kinds);
+    if (options.kinds) {
+      Result<std::string> entries = gtk::run_script(view, "history.length", kScriptTimeout);
+      std::printf("          history entries %s\n", entries ? entries.value().c_str() : "?");
+    }
+    if (!first) first = now;
+  }
+  return 0;
+}
+
+int run(const Options& options) {
+  Result<std::unique_ptr<gtk::Client>> client = gtk::Client::create();
+  if (!client) {
+    std::cerr << client.error().message() << "\n";
+    return 1;
+  }
+  Result<int> status = measure(client.value()->main_window(), options);
   if (!status) {
     std::cerr << status.error().message() << "\n";
     return 1;

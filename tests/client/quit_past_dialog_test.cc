@@ -50,9 +50,9 @@ class QuitPastPageDialogTest : public InProcessClientTest {
     ASSERT_TRUE(gtk::spin_until([&] { return !webkit_web_view_is_loading(view_); },
                                 milliseconds(20000)));
     for (pid_t pid : descendants_of(getpid())) {
-      if (std::find(before.begin(), before.end(), pid) == before.end()) client_.push_back(pid);
+      if (std::find(before.begin(), before.end(), pid) == before.end()) started_.push_back(pid);
     }
-    ASSERT_FALSE(client_.empty()) << "the client's web process was not found";
+    ASSERT_FALSE(started_.empty()) << "the client's web process was not found";
     // A page script that prints again as soon as its print dialog is dismissed.
     gtk::evaluate_script(view_, "(function again() { print(); setTimeout(again, 0); })(); 0",
                          [](Result<std::string>) {});
@@ -120,7 +120,7 @@ class QuitPastPageDialogTest : public InProcessClientTest {
   // Those of the client's processes that still run, with their names.
   std::string still_running(bool web_processes_only) const {
     std::string list;
-    for (pid_t pid : client_) {
+    for (pid_t pid : started_) {
       const std::string name = process_name(pid);
       if (has_ended(pid) || (web_processes_only && !name.starts_with("WebKitWebProces"))) continue;
       list += " " + std::to_string(pid) + " (" + name + ")";
@@ -134,14 +134,15 @@ class QuitPastPageDialogTest : public InProcessClientTest {
   void expect_client_processes_end() {
     EXPECT_TRUE(gtk::spin_until([&] { return still_running(true).empty(); }, milliseconds(1000)))
         << "left running 1 s after the window went:" << still_running(true);
-    application_.reset();
-    platform_.reset();
+    window_ = nullptr;
+    platform_ = nullptr;
+    client_.reset();
     EXPECT_TRUE(gtk::spin_until([&] { return still_running(false).empty(); }, milliseconds(1000)))
         << "left running 1 s after the client ended:" << still_running(false);
   }
 
   WebKitWebView* view_ = nullptr;
-  std::vector<pid_t> client_;  // the processes the client started
+  std::vector<pid_t> started_;  // the processes the client started
 };
 
 TEST_F(QuitPastPageDialogTest, QuitKeyEndsTheApplicationOverAPrintLoop) {
