@@ -11,7 +11,8 @@ constexpr const char* kCalmEndlessAnimations = R"JS((function () {
   // reaches a listener becomes an event object that only a full collection frees, and every view
   // switch restarts the animations of the view it opens: with one listener on the document for
   // all of them (each view's fade-in and rising figures), the web process's memory grew by about
-  // 20 kB a switch. The listeners are placed once the document is parsed.
+  // 20 kB a switch. The listeners are placed once the document is parsed, so an element that
+  // gains an endless animation later (added, or given another class) keeps the display's rate.
   var pseudoElements = [null, '::before', '::after'];
   var endlessNames = new WeakMap();
 
@@ -22,14 +23,14 @@ constexpr const char* kCalmEndlessAnimations = R"JS((function () {
       return counts[index % counts.length].trim() === 'infinite';
     }).map(function (name) { return name.trim(); });
   }
-  function calmed(animation) {
+  function stepCalmly(animation) {
     if (animation.frameRate !== 10) animation.frameRate = 10;
   }
   function calm(event) {
     var names = endlessNames.get(event.currentTarget);
     if (event.target !== event.currentTarget || names.indexOf(event.animationName) < 0) return;
     event.target.getAnimations({ subtree: true }).forEach(function (animation) {
-      if (animation.animationName === event.animationName) calmed(animation);
+      if (animation.animationName === event.animationName) stepCalmly(animation);
     });
   }
   function listen() {
@@ -45,7 +46,7 @@ constexpr const char* kCalmEndlessAnimations = R"JS((function () {
     // Animations that started before the listeners were there.
     document.getAnimations().forEach(function (animation) {
       var timing = animation.effect && animation.effect.getTiming();
-      if (timing && timing.iterations === Infinity) calmed(animation);
+      if (timing && timing.iterations === Infinity) stepCalmly(animation);
     });
   }
   if (document.readyState === 'loading') {
