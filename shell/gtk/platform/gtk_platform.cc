@@ -1,7 +1,5 @@
 #include "gtk/platform/gtk_platform.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -37,12 +35,6 @@ void open_with_default_handler(const std::string& address) {
   // GIO hands the address, as one argument, to the handler registered for its scheme; no shell
   // ever sees it. A missing handler is the user's desktop's business: nothing to report.
   g_app_info_launch_default_for_uri_async(address.c_str(), launch, nullptr, nullptr, nullptr);
-}
-
-uint64_t physical_memory_bytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
-  return pages > 0 && page_size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)
-                                    : 0;
 }
 
 // The engine ends a page's process once it holds more than the machine can spare for it (see
