@@ -63,14 +63,14 @@ TEST_F(PageMemoryLimitTest, ARunawayPageIsEndedAtItsLimitAndComesBack) {
         return G_SOURCE_CONTINUE;
       },
       &watch);
-  // 32 MiB more, every page of it written, fifty times a second.
+  // 32 MiB more, every page of it written, twenty times a second.
   const Result<std::string> started = gtk::run_script(view,
                                                      "window.marked = true; window.kept = [];"
                                                      "setInterval(function () {"
                                                      "  var block = new Float64Array(4 << 20);"
                                                      "  block.fill(1);"
                                                      "  kept.push(block);"
-                                                     "}, 20); 0",
+                                                     "}, 50); 0",
                                                      kScriptTimeout);
   const bool was_ended =
       started && gtk::spin_until([&] { return watch.ended; }, milliseconds(120000));
@@ -81,7 +81,7 @@ TEST_F(PageMemoryLimitTest, ARunawayPageIsEndedAtItsLimitAndComesBack) {
 
   EXPECT_EQ(watch.reason, WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
   const long limit = page_memory_limit_mib(physical_memory_bytes());
-  // The engine looks once a second: what the page takes in that time comes on top of the limit.
+  // The engine looks every 3 s: what the page takes in that time comes on top of the limit.
   EXPECT_LT(watch.peak_mib, limit + 2048) << "limit " << limit << " MiB";
   EXPECT_TRUE(gtk::spin_until(
       [&] {
