@@ -131,6 +131,16 @@ TEST_F(HarnessTest, EndlessAnimationsStepCalmlyWhenFramesArePaintedOnTheCpu) {
   EXPECT_EQ(eval("document.getAnimations()"
                  "    .map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
             on_the_cpu ? "rising auto,pulsing 10" : "rising undefined,pulsing undefined");
+  // Shown again, the element starts its endless animation afresh, and the new one is calmed too.
+  eval("var pulsing = document.getElementById('pulsing');"
+       "pulsing.style.display = 'none';"
+       "getComputedStyle(pulsing).opacity;"
+       "pulsing.style.display = '';");
+  ASSERT_TRUE(wait_for("document.getAnimations().length === 2 &&"
+                       "    document.getAnimations()[1].frameRate !== 'auto'"));
+  EXPECT_EQ(eval("document.getAnimations()"
+                 "    .map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
+            on_the_cpu ? "rising auto,pulsing 10" : "rising undefined,pulsing undefined");
 }
 
 TEST_F(HarnessTest, ClickTextNeedsExactlyOneElementReadingTheWholeText) {
