@@ -103,6 +103,8 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(toplevel, "destroy", G_CALLBACK(on_destroy), this);
+  gtk_widget_add_events(toplevel, GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect(toplevel, "property-notify-event", G_CALLBACK(on_property), this);
   gtk_widget_grab_focus(GTK_WIDGET(web_view()));  // typing goes to the page, not the menu bar
   if (config.visible) {
     gtk_widget_show_all(toplevel);
@@ -239,11 +241,31 @@ void AppWindow::on_configured() {
   // A tiled window fills part of the screen: its frame is no normal one either.
   const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
                         enlarged_by_window_manager(window_.get());
-  if (std::optional<Rect> back = frames_.configured(current_frame(gtk_window()), enlarged)) {
+  const Rect current = current_frame(gtk_window());
+  if (std::optional<Rect> back = frames_.configured(current, enlarged)) {
     put_back(*back);
-  } else if (refit) {
+  } else if (refit || newly_oversized(current, enlarged)) {
     fit_in_place();
   }
+}
+
+bool AppWindow::newly_oversized(Rect frame, bool enlarged_now) {
+  if (!room_) return false;
+  const Size largest = room_for(*room_);
+  if (enlarged_now || enlarged() ||
+      (frame.size.width <= largest.width && frame.size.height <= largest.height)) {
+    oversized_.reset();
+    return false;
+  }
+  if (oversized_ == frame.size) return false;
+  oversized_ = frame.size;
+  return true;
+}
+
+void AppWindow::on_frame_stated() {
+  // The window manager may state its frame after the window's last resize, when no configure
+  // follows to fit the window to it.
+  if (follow_room(enlarged())) fit_in_place();
 }
 
 void AppWindow::on_state_changed(GdkWindowState now) {
@@ -266,6 +288,7 @@ void AppWindow::put_back(Rect frame) {
   // Back to the frame the window had before, whatever the window manager chose.
   gtk_window_move(gtk_window(), frame.origin.x, frame.origin.y);
   gtk_window_resize(gtk_window(), frame.size.width, frame.size.height);
+  request_frame(window_.get(), frame);
 }
 
 void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
@@ -274,6 +297,13 @@ void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
 
 gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<AppWindow*>(self)->on_configured();
+  return FALSE;
+}
+
+gboolean AppWindow::on_property(GtkWidget*, GdkEventProperty* event, gpointer self) {
+  if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+    static_cast<AppWindow*>(self)->on_frame_stated();
+  }
   return FALSE;
 }
 
