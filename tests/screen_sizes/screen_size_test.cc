@@ -195,10 +195,9 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   EXPECT_TRUE(framed_inside_work_area()) << describe();
 }
 
-// Off until the console scrolls to every control at 1024×768: there the bottom control of `auto`
-// is covered and two more views leave a control out of view. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(ScreenSizeTest, DISABLED_FarthestControlsCanBeScrolledToAndClicked) {
+// On a small screen the console's two-column views put their side column below the main one:
+// side by side they would scroll sideways, and that scroll bar would cover the bottom control.
+TEST_F(ScreenSizeTest, FarthestControlsCanBeScrolledToAndClicked) {
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
   ASSERT_TRUE(framed_inside_work_area()) << describe();

@@ -250,7 +250,7 @@ void AppWindow::on_configured() {
 }
 
 bool AppWindow::newly_oversized(Rect frame, bool enlarged_now) {
-  if (!room_) return false;
+  if (!back_to_normal_ || !room_) return false;
   const Size largest = room_for(*room_);
   if (enlarged_now || enlarged() ||
       (frame.size.width <= largest.width && frame.size.height <= largest.height)) {
@@ -277,7 +277,13 @@ void AppWindow::on_state_changed(GdkWindowState now) {
     gtk_window_unmaximize(gtk_window());
   }
   const bool refit = follow_room(enlarged());
-  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) {
+  const FrameState state = frame_state(now);
+  std::optional<Rect> back = frames_.state_changed(state);
+  if (back || state.maximized || state.full_screen) {
+    back_to_normal_ = back.has_value();
+    oversized_.reset();
+  }
+  if (back) {
     put_back(*back);
   } else if (refit) {
     fit_in_place();

@@ -83,9 +83,11 @@ class AppWindow final : public PlatformWindow {
   // changed, which the window's place was chosen without: it is to be fitted again.
   bool follow_room(bool enlarged);
   void fit_in_place();
-  // Whether `frame`, a normal one, is larger than the room the window has, and the last frame
-  // was not: such a frame (one the window manager sized before it stated its own frame) is
-  // fitted once, and a window manager that insists on it is let be.
+  // Whether `frame`, a normal one the window has since it went back from maximised or full
+  // screen, is larger than the room it has, and the last frame was not: such a frame (one the
+  // window manager kept from before, sized before it stated its own frame) is fitted once, and
+  // a window manager that insists on it is let be. Frames asked for otherwise (a window sized to
+  // render a whole page) are left as they are.
   bool newly_oversized(Rect frame, bool enlarged_now);
   void on_state_changed(GdkWindowState now);
   void put_back(Rect frame);
@@ -109,6 +111,7 @@ class AppWindow final : public PlatformWindow {
   NormalFrameTracker frames_;
   int chrome_height_ = 0;
   std::optional<ScreenRoom> room_;
+  bool back_to_normal_ = false;
   std::optional<Size> oversized_;
   bool closed_ = false;
 };
