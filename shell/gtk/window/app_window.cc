@@ -213,7 +213,10 @@ bool AppWindow::follow_room(bool enlarged) {
 void AppWindow::fit_in_place() {
   const Rect current = current_frame(gtk_window());
   const Rect fitted = fit_frame(current, *room_);
-  if (fitted != current) put_back(fitted);
+  if (fitted == current) return;
+  put_back(fitted);
+  // The window manager may have overruled this very frame before, when GTK asked for it.
+  request_frame(window_.get(), fitted);
 }
 
 void AppWindow::toggle_full_screen() {
@@ -294,7 +297,6 @@ void AppWindow::put_back(Rect frame) {
   // Back to the frame the window had before, whatever the window manager chose.
   gtk_window_move(gtk_window(), frame.origin.x, frame.origin.y);
   gtk_window_resize(gtk_window(), frame.size.width, frame.size.height);
-  request_frame(window_.get(), frame);
 }
 
 void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
