@@ -1,5 +1,7 @@
 #include "app/page_memory.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace tavix {
@@ -20,6 +22,12 @@ unsigned page_memory_limit_mib(uint64_t physical_bytes) {
   if (machine < kSmallestMachine) return static_cast<unsigned>(kLeast);
   const uint64_t least = std::min(kLeast, machine / 2);
   return static_cast<unsigned>(std::clamp(machine / 4, least, kMost));
+}
+
+uint64_t physical_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
+  return pages > 0 && page_size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)
+                                    : 0;
 }
 
 }  // namespace tavix

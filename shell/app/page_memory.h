@@ -13,4 +13,7 @@ namespace tavix {
 // or one under 64 MiB, which no machine that runs the client has) gives 1 GiB.
 unsigned page_memory_limit_mib(uint64_t physical_bytes);
 
+// The memory of the machine this runs on, in bytes; 0 when the system does not say.
+uint64_t physical_memory_bytes();
+
 }  // namespace tavix

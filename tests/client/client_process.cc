@@ -158,7 +158,7 @@ int ClientProcess::window_count() const {
   return static_cast<int>(managed_windows_of(x_->display, process_->pid()).size());
 }
 
-bool ClientProcess::close() {
+::testing::AssertionResult ClientProcess::close() {
   Display* display = x_->display;
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -171,7 +171,10 @@ bool ClientProcess::close() {
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
   std::optional<int> status = process_->wait_for(std::chrono::seconds(20));
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+  if (!status) return ::testing::AssertionFailure() << "the client still runs 20 s after its close";
+  if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the client ended with wait status " << *status
+                                       << "; its standard error:\n" << process_->standard_error();
 }
 
 }  // namespace tavix::test

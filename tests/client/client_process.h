@@ -2,6 +2,7 @@
 // environment of the test's choosing; looked at and closed through the X server.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -44,9 +45,9 @@ class ClientProcess {
   // How many windows of the client the window manager manages.
   int window_count() const;
 
-  // Closes the window as its close button does; true when the client then ended by itself,
-  // with status 0.
-  bool close();
+  // Closes the window as its close button does; succeeds when the client then ended by itself,
+  // with status 0, and otherwise says how it ended.
+  ::testing::AssertionResult close();
 
   pid_t pid() const { return process_->pid(); }
   // Its wait status once it has ended within `timeout`; nothing while it still runs.

@@ -54,6 +54,8 @@ class Harness {
 
  private:
   Harness() : client_(start_client(opened, store_, server_log_)) {
+    // The client's own window rests minimised, its landing page not painting, below the tests'.
+    client_->main_window()->minimize();
     Result<gtk::AppWindow*> created =
         gtk::open_sized_window(*client_, "page-test", kDefaultSize);
     if (!created) {
@@ -72,8 +74,9 @@ class Harness {
                      G_CALLBACK(on_download), this);
   }
 
-  // The client on the test's store with the harness's script; its outside opener only records
-  // what it was asked to open. Its one window is the test's, at the size the test sets.
+  // The client as the program starts it (appearance, menu, main window, start-up hook), on the
+  // test's store with the harness's script; its outside opener only records what it was asked
+  // to open. The tests' window is one more of its windows, at the size the test sets.
   static std::unique_ptr<gtk::Client> start_client(std::vector<std::string>& opened,
                                                    const AssetStore& store, std::ostream& log) {
     Result<std::unique_ptr<gtk::Client>> created = gtk::Client::create({
@@ -81,7 +84,6 @@ class Harness {
         .opener = [&opened](const std::string& address) { opened.push_back(address); },
         .log = &log,
         .document_start_script = std::string(harness_script()),
-        .start = false,
     });
     if (!created) {
       std::cerr << "page tests: " << created.error().diagnostic() << "\n";
@@ -401,7 +403,10 @@ void PageTest::press_keys(std::string_view accelerator) {
 void PageTest::advance_ms(int ms) { eval("__tavixHarness.advance(" + std::to_string(ms) + ")"); }
 
 void PageTest::set_window_size(int width, int height) {
-  gtk_window_resize(Harness::get().window().gtk_window(), width, height);
+  GtkWindow* window = Harness::get().window().gtk_window();
+  const int menu_bar_height = gtk_widget_get_allocated_height(GTK_WIDGET(window)) -
+                              gtk_widget_get_allocated_height(GTK_WIDGET(web_view()));
+  gtk_window_resize(window, width, height + menu_bar_height);
   std::string sized = "innerWidth === " + std::to_string(width) +
                       " && innerHeight === " + std::to_string(height);
   wait_for(sized);

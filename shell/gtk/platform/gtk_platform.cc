@@ -1,7 +1,5 @@
 #include "gtk/platform/gtk_platform.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -39,22 +37,19 @@ void open_with_default_handler(const std::string& address) {
   g_app_info_launch_default_for_uri_async(address.c_str(), launch, nullptr, nullptr, nullptr);
 }
 
-uint64_t physical_memory_bytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
-  return pages > 0 && page_size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size)
-                                    : 0;
-}
-
 // The engine ends a page's process once it holds more than the machine can spare for it (see
 // page_memory.h). Its own default never ends one, and looks every 30 s: time enough for a page
-// that keeps allocating to take many gigabytes. Once a second costs the page's process one read
-// of its memory map. The thresholds at which it first frees what it can stay the engine's.
+// that keeps allocating to take many gigabytes. Each look costs the page's process a read of its
+// memory map, 10-20 ms for the console: looking every second kept the console at rest over 1 %
+// of a core by itself; every 3 s costs a third of that, and a runaway page gets no more than
+// those seconds' allocations past the limit. The thresholds at which the engine first frees what
+// it can stay its own.
 WebKitMemoryPressureSettings* new_memory_pressure_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings,
                                                    page_memory_limit_mib(physical_memory_bytes()));
   webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 3.0);
   return settings;
 }
 
