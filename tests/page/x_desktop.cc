@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "drive/wait.h"
 #include "x_windows.h"
 
 namespace tavix::test {
@@ -137,6 +138,26 @@ void request_user_maximize(GtkWindow* window, bool maximized) {
                       static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
                       static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ")),
                       2});  // by a user
+}
+
+bool window_manager_caught_up(std::chrono::milliseconds timeout) {
+  // The window manager states the frame it would give a window it does not manage yet when
+  // asked, in turn with everything asked of it before: a window of its own, never shown, asks.
+  Display* display = x_display();
+  const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = probe;
+  event.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+  const bool answered = gtk::spin_until(
+      [&] { return !property(probe, "_NET_FRAME_EXTENTS", 4).empty(); }, timeout);
+  XDestroyWindow(display, probe);
+  XFlush(display);
+  return answered;
 }
 
 void request_user_keep_above(GtkWindow* window, bool above) {

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ void request_user_resize(GtkWindow* window, Size size);
 // Asks the window manager to maximise the window or to restore it, as a user double-clicking
 // its title bar does.
 void request_user_maximize(GtkWindow* window, bool maximized);
+
+// Waits until the window manager has handled every request made of it before the call; false
+// when `timeout` passed first.
+bool window_manager_caught_up(std::chrono::milliseconds timeout);
 
 // Asks the window manager to keep the window above others, or no longer, as a user choosing
 // that from its window menu does.

@@ -36,6 +36,8 @@ class ScreenSizeTest : public InProcessClientTest {
     InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << "never maximised";
+    GtkWidget* toplevel = GTK_WIDGET(window_->gtk_window());
+    g_signal_connect(toplevel, "configure-event", G_CALLBACK(count_configure), &configures_);
     GdkDisplay* display = gdk_display_get_default();
     gdk_monitor_get_workarea(gdk_display_get_monitor(display, 0), &work_area_);
   }
@@ -66,10 +68,23 @@ class ScreenSizeTest : public InProcessClientTest {
            std::to_string(view_size().width) + "x" + std::to_string(view_size().height) +
            ", work area " + text(work_area_);
   }
-  // The frame, title bar included, lies in the work area and stays there.
+  static gboolean count_configure(GtkWidget*, GdkEvent*, gpointer count) {
+    ++*static_cast<int*>(count);
+    return FALSE;
+  }
+
+  // The window manager is done with the window: once it has handled everything asked of it so
+  // far and the client every event it sent, no configure came, so neither it nor the client's
+  // answers to it move the window any more.
+  bool window_manager_done() {
+    const int configured = configures_;
+    return window_manager_caught_up(milliseconds(5000)) &&
+           gtk::spin_until([] { return !gtk_events_pending(); }, milliseconds(5000)) &&
+           configures_ == configured;
+  }
+  // The frame, title bar included, lies in the work area once the window manager is done.
   bool framed_inside_work_area() {
-    return eventually([&] { return inside(frame(), work_area_); }) &&
-           !gtk::spin_until([&] { return !inside(frame(), work_area_); }, milliseconds(500));
+    return eventually([&] { return window_manager_done(); }) && inside(frame(), work_area_);
   }
 
   std::string run(const std::string& script) {
@@ -130,12 +145,15 @@ class ScreenSizeTest : public InProcessClientTest {
   }
 
   void expect_farthest_controls_clickable(const std::string& where) {
+    // A view rises into place as it opens: what a user reaches is where it comes to rest.
+    ASSERT_TRUE(gtk::finish_animations(window_->web_view(), milliseconds(10000))) << where;
     for (const char* toward : {"right", "bottom"}) {
       EXPECT_EQ(click_farthest_control(toward), "") << where << ", " << describe();
     }
   }
 
   GdkRectangle work_area_{};
+  int configures_ = 0;
 };
 
 TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
@@ -147,9 +165,9 @@ TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
   })) << describe();
 }
 
-// Off while a race remains: when the window manager states its frame only after the window's
-// last resize, the frame fitted before stays one border too large (1282×726 on 1280×720).
-TEST_F(ScreenSizeTest, DISABLED_UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
+// Un-maximised, the window manager may give the window back an earlier frame and state the
+// normal window's frame only after that: the window is fitted again to what it states.
+TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   const bool roomy = work_area_.width >= 1600 && work_area_.height >= 1000;
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
@@ -177,10 +195,9 @@ TEST_F(ScreenSizeTest, DISABLED_UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   EXPECT_TRUE(framed_inside_work_area()) << describe();
 }
 
-// Off until the console scrolls to every control at 1024×768: there the bottom control of `auto`
-// is covered and two more views leave a control out of view. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(ScreenSizeTest, DISABLED_FarthestControlsCanBeScrolledToAndClicked) {
+// On a small screen the console's two-column views put their side column below the main one:
+// side by side they would scroll sideways, and that scroll bar would cover the bottom control.
+TEST_F(ScreenSizeTest, FarthestControlsCanBeScrolledToAndClicked) {
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
   ASSERT_TRUE(framed_inside_work_area()) << describe();
