@@ -7,53 +7,30 @@ namespace {
 
 constexpr const char* kCalmEndlessAnimations = R"JS((function () {
   'use strict';
-  // Only elements with an endless animation listen for animation starts. Every start that
-  // reaches a listener becomes an event object that only a full collection frees, and every view
-  // switch restarts the animations of the view it opens: with one listener on the document for
-  // all of them (each view's fade-in and rising figures), the web process's memory grew by about
-  // 20 kB a switch. The listeners are placed once the document is parsed, so an element that
-  // gains an endless animation later (added, or given another class) keeps the display's rate.
-  var pseudoElements = [null, '::before', '::after'];
-  var endlessNames = new WeakMap();
-
-  function namesOf(style) {
-    var names = style.animationName.split(',');
-    var counts = style.animationIterationCount.split(',');
-    return names.filter(function (name, index) {
-      return counts[index % counts.length].trim() === 'infinite';
-    }).map(function (name) { return name.trim(); });
-  }
-  function stepCalmly(animation) {
-    if (animation.frameRate !== 10) animation.frameRate = 10;
+  // An animation's object is asked for only when the animation that started is endless: asking
+  // the engine for the objects of every animation that starts (a view's fade-in at each switch)
+  // made the web process's memory grow with every view a page shows.
+  function endless(element, event) {
+    var style = getComputedStyle(element, event.pseudoElement || null);
+    var names = style.animationName.split(',').map(function (name) { return name.trim(); });
+    var counts = style.animationIterationCount.split(',').map(function (count) {
+      return count.trim();
+    });
+    var index = names.indexOf(event.animationName);
+    return index >= 0 && counts[index % counts.length] === 'infinite';
   }
   function calm(event) {
-    var names = endlessNames.get(event.currentTarget);
-    if (event.target !== event.currentTarget || names.indexOf(event.animationName) < 0) return;
-    event.target.getAnimations({ subtree: true }).forEach(function (animation) {
-      if (animation.animationName === event.animationName) stepCalmly(animation);
-    });
-  }
-  function listen() {
-    document.querySelectorAll('*').forEach(function (element) {
-      var names = [];
-      pseudoElements.forEach(function (pseudo) {
-        names = names.concat(namesOf(getComputedStyle(element, pseudo)));
-      });
-      if (names.length === 0) return;
-      endlessNames.set(element, names);
-      element.addEventListener('animationstart', calm);
-    });
-    // Animations that started before the listeners were there.
-    document.getAnimations().forEach(function (animation) {
+    var element = event.target;
+    if (!(element instanceof Element) || !endless(element, event)) return;
+    element.getAnimations({ subtree: true }).forEach(function (animation) {
+      if (animation.animationName !== event.animationName) return;
       var timing = animation.effect && animation.effect.getTiming();
-      if (timing && timing.iterations === Infinity) stepCalmly(animation);
+      if (timing && timing.iterations === Infinity && animation.frameRate !== 10) {
+        animation.frameRate = 10;
+      }
     });
   }
-  if (document.readyState === 'loading') {
-    document.addEventListener('DOMContentLoaded', listen, { once: true });
-  } else {
-    listen();
-  }
+  document.addEventListener('animationstart', calm, true);
 })();
 )JS";
 
