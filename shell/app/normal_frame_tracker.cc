@@ -58,12 +58,6 @@ bool NormalFrameTracker::was_enlarged_to(Size size) const {
   return std::find(enlarged_sizes_.begin(), enlarged_sizes_.end(), size) != enlarged_sizes_.end();
 }
 
-bool NormalFrameTracker::fits_room(Size size) const {
-  if (!room_) return true;
-  const Size largest = room_for(*room_);
-  return size.width <= largest.width && size.height <= largest.height;
-}
-
 std::optional<Rect> NormalFrameTracker::configured(Rect frame, bool enlarged) {
   requested_origin_.reset();
   if ((enlarged || enlarging()) && !was_enlarged_to(frame.size)) {
@@ -72,10 +66,9 @@ std::optional<Rect> NormalFrameTracker::configured(Rect frame, bool enlarged) {
     }
     enlarged_sizes_.push_back(frame.size);
   }
-  if (restoring_ && !enlarged && frame.size != restoring_->size &&
-      (was_enlarged_to(frame.size) || !fits_room(frame.size)) && restore_attempts_left_ > 0) {
-    // Some window managers apply an enlarged or an earlier frame of their own after the one
-    // asked for.
+  if (restoring_ && !enlarged && frame.size != restoring_->size && was_enlarged_to(frame.size) &&
+      restore_attempts_left_ > 0) {
+    // Some window managers apply an enlarged frame of their own after the one asked for.
     --restore_attempts_left_;
     return restoring_;
   }
@@ -93,11 +86,6 @@ std::optional<Rect> NormalFrameTracker::state_changed(FrameState now) {
     restore_attempts_left_ = kRestoreAttempts;
   }
   return back;
-}
-
-void NormalFrameTracker::room_changed(const ScreenRoom& room) {
-  room_ = room;
-  if (restoring_) restoring_ = fit_frame(*restoring_, room);
 }
 
 std::optional<Rect> NormalFrameTracker::fitted(std::optional<Rect> frame) const {

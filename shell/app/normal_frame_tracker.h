@@ -39,19 +39,15 @@ class NormalFrameTracker {
   // The window took `frame`. `enlarged` when the window manager already holds it maximised or
   // full screen, which its state report may announce only later. While the window goes back to
   // its normal frame, a frame the window manager still gives it at a maximised or full-screen
-  // size is a late one, and so is one too large for the room (the frame the window manager
-  // kept from before maximising, sized before its frame was known): the answer is the frame to
-  // put the window back to again.
+  // size is a late one: the answer is the frame to put the window back to again.
   std::optional<Rect> configured(Rect frame, bool enlarged);
 
   // The window manager reported a new state. When the window has just been un-maximised (by
   // anyone) or has left full screen as a normal window, the frame it goes back to.
   std::optional<Rect> state_changed(FrameState now);
 
-  // The room the window has now; frames it goes back to are fitted into it from then on,
-  // the one it is on its way back to included (the window manager may state its frame only
-  // after the window has started back).
-  void room_changed(const ScreenRoom& room);
+  // The room the window has now; frames it goes back to are fitted into it from then on.
+  void room_changed(const ScreenRoom& room) { room_ = room; }
 
   std::optional<Rect> normal_frame() const { return normal_; }
   bool full_screen() const { return state_.full_screen; }
@@ -62,7 +58,6 @@ class NormalFrameTracker {
   bool enlarging() const;
   bool records_configured_frames() const;
   bool was_enlarged_to(Size size) const;
-  bool fits_room(Size size) const;
   void stop_restoring();
 
   FrameState state_;

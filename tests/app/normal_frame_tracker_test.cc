@@ -198,32 +198,6 @@ TEST(NormalFrameTracker, GoesBackToTheFrameFittedToItsRoom) {
   EXPECT_EQ(text(tracker.normal_frame()), text(fitted));
 }
 
-// Un-maximised, the window manager still states the maximised window's frame (no borders) and
-// only then the normal one: the frame the window is on its way back to shrinks by the borders,
-// and a late maximised frame is overruled with that one.
-TEST(NormalFrameTracker, FitsTheFrameOnItsWayBackToAFrameStatedLate) {
-  const Rect start{{0, 0}, {1280, 720}};
-  const ScreenRoom maximised_frame{{{0, 0}, {1280, 720}}, {0, 19, 0, 0}};
-  const ScreenRoom normal_frame{{{0, 0}, {1280, 720}}, {1, 20, 1, 5}};
-  const Rect maximized{{0, 19}, {1280, 701}};
-  NormalFrameTracker tracker;
-  tracker.room_changed(normal_frame);
-  tracker.configured(start, false);
-  tracker.maximize_requested(start);
-  tracker.state_changed(kMaximizedState);
-  tracker.configured(maximized, true);
-  tracker.room_changed(maximised_frame);
-  EXPECT_EQ(text(tracker.state_changed(kNormal)), "0,0 1280x701");
-  tracker.room_changed(normal_frame);
-  const Rect fitted{{0, 0}, {1278, 695}};
-  EXPECT_EQ(text(tracker.configured({{0, 0}, maximized.size}, false)), text(fitted));
-  // The frame the window manager kept from before maximising, one it sized before its frame
-  // was known, is overruled too.
-  EXPECT_EQ(text(tracker.configured(start, false)), text(fitted));
-  EXPECT_EQ(text(tracker.configured(fitted, false)), "none");
-  EXPECT_EQ(text(tracker.normal_frame()), text(fitted));
-}
-
 TEST(NormalFrameTracker, RefusesToMaximizeFromFullScreen) {
   NormalFrameTracker tracker;
   EXPECT_TRUE(tracker.maximize_requested(kStart));

@@ -103,8 +103,6 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(toplevel, "destroy", G_CALLBACK(on_destroy), this);
-  gtk_widget_add_events(toplevel, GDK_PROPERTY_CHANGE_MASK);
-  g_signal_connect(toplevel, "property-notify-event", G_CALLBACK(on_property), this);
   gtk_widget_grab_focus(GTK_WIDGET(web_view()));  // typing goes to the page, not the menu bar
   if (config.visible) {
     gtk_widget_show_all(toplevel);
@@ -213,10 +211,7 @@ bool AppWindow::follow_room(bool enlarged) {
 void AppWindow::fit_in_place() {
   const Rect current = current_frame(gtk_window());
   const Rect fitted = fit_frame(current, *room_);
-  if (fitted == current) return;
-  put_back(fitted);
-  // The window manager may have overruled this very frame before, when GTK asked for it.
-  request_frame(window_.get(), fitted);
+  if (fitted != current) put_back(fitted);
 }
 
 void AppWindow::toggle_full_screen() {
@@ -244,31 +239,11 @@ void AppWindow::on_configured() {
   // A tiled window fills part of the screen: its frame is no normal one either.
   const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
                         enlarged_by_window_manager(window_.get());
-  const Rect current = current_frame(gtk_window());
-  if (std::optional<Rect> back = frames_.configured(current, enlarged)) {
+  if (std::optional<Rect> back = frames_.configured(current_frame(gtk_window()), enlarged)) {
     put_back(*back);
-  } else if (refit || newly_oversized(current, enlarged)) {
+  } else if (refit) {
     fit_in_place();
   }
-}
-
-bool AppWindow::newly_oversized(Rect frame, bool enlarged_now) {
-  if (!back_to_normal_ || !room_) return false;
-  const Size largest = room_for(*room_);
-  if (enlarged_now || enlarged() ||
-      (frame.size.width <= largest.width && frame.size.height <= largest.height)) {
-    oversized_.reset();
-    return false;
-  }
-  if (oversized_ == frame.size) return false;
-  oversized_ = frame.size;
-  return true;
-}
-
-void AppWindow::on_frame_stated() {
-  // The window manager may state its frame after the window's last resize, when no configure
-  // follows to fit the window to it.
-  if (follow_room(enlarged())) fit_in_place();
 }
 
 void AppWindow::on_state_changed(GdkWindowState now) {
@@ -280,13 +255,7 @@ void AppWindow::on_state_changed(GdkWindowState now) {
     gtk_window_unmaximize(gtk_window());
   }
   const bool refit = follow_room(enlarged());
-  const FrameState state = frame_state(now);
-  std::optional<Rect> back = frames_.state_changed(state);
-  if (back || state.maximized || state.full_screen) {
-    back_to_normal_ = back.has_value();
-    oversized_.reset();
-  }
-  if (back) {
+  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) {
     put_back(*back);
   } else if (refit) {
     fit_in_place();
@@ -305,13 +274,6 @@ void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
 
 gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<AppWindow*>(self)->on_configured();
-  return FALSE;
-}
-
-gboolean AppWindow::on_property(GtkWidget*, GdkEventProperty* event, gpointer self) {
-  if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
-    static_cast<AppWindow*>(self)->on_frame_stated();
-  }
   return FALSE;
 }
 

@@ -75,7 +75,6 @@ class AppWindow final : public PlatformWindow {
   void build(const WindowConfig& config, const Menu* menu);
   int add_menu_bar(GtkBox* box, const Menu& menu);
   void on_configured();
-  void on_frame_stated();
   // Maximised, full screen or tiled, as far as the window manager has told.
   bool enlarged() const;
   // Reads the room the window has on its screen; where it changed, the window's limits and the
@@ -83,18 +82,11 @@ class AppWindow final : public PlatformWindow {
   // changed, which the window's place was chosen without: it is to be fitted again.
   bool follow_room(bool enlarged);
   void fit_in_place();
-  // Whether `frame`, a normal one the window has since it went back from maximised or full
-  // screen, is larger than the room it has, and the last frame was not: such a frame (one the
-  // window manager kept from before, sized before it stated its own frame) is fitted once, and
-  // a window manager that insists on it is let be. Frames asked for otherwise (a window sized to
-  // render a whole page) are left as they are.
-  bool newly_oversized(Rect frame, bool enlarged_now);
   void on_state_changed(GdkWindowState now);
   void put_back(Rect frame);
 
   static void on_menu_item(GtkMenuItem* item, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
-  static gboolean on_property(GtkWidget*, GdkEventProperty* event, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
 
@@ -111,8 +103,6 @@ class AppWindow final : public PlatformWindow {
   NormalFrameTracker frames_;
   int chrome_height_ = 0;
   std::optional<ScreenRoom> room_;
-  bool back_to_normal_ = false;
-  std::optional<Size> oversized_;
   bool closed_ = false;
 };
 

@@ -37,13 +37,6 @@ bool enlarged_by_window_manager(GtkWidget* window) {
   return enlarged;
 }
 
-void request_frame(GtkWidget* window, Rect frame) {
-  GdkWindow* native = gtk_widget_get_window(window);
-  if (!native || !GDK_IS_X11_WINDOW(native)) return;
-  gdk_window_move_resize(native, frame.origin.x, frame.origin.y, frame.size.width,
-                         frame.size.height);
-}
-
 std::optional<Insets> frame_extents(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
   if (!native || !GDK_IS_X11_WINDOW(native)) return std::nullopt;

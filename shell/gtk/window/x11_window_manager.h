@@ -17,11 +17,6 @@ guint32 activation_time(GtkWidget* window);
 // learn that only after the configure event that gave the window its new size.
 bool enlarged_by_window_manager(GtkWidget* window);
 
-// Asks the window manager for `frame` (an outer top-left corner with a window size) directly.
-// GTK asks only for what differs from its own last request, so a frame the window manager has
-// overruled since would not be asked for again. Elsewhere does nothing.
-void request_frame(GtkWidget* window, Rect frame);
-
 // The frame the window manager says it draws around the window now (_NET_FRAME_EXTENTS), in
 // GDK's pixels; nothing before it has said so. Unlike the frame's own geometry it never lags
 // behind the window's size.
