@@ -4,11 +4,12 @@
 //   tavix_view_switch_memory_bench [--switches N] [--at N,N,...] [--kinds] [--script JS]
 //
 // Opens the console and switches to its views in the console's order, round and round, N times
-// (default 10,000). Every switch is painted: the next one starts two animation frames after
-// go(view), as a user's click would come no sooner. At each count of --at (default 500, 2,000,
-// 5,000 and 10,000) the page is let settle for a second, and the web processes' memory is
-// read from /proc: resident size (RSS), proportional size (PSS, shared pages divided among
-// their users) and private memory; each later line also gives its growth over the first.
+// (default 10,000), by clicking their items in the side bar. Every switch is painted: the next
+// click comes two animation frames after the last, as a user's would come no sooner. At each
+// count of --at (default 500, 2,000, 5,000 and 10,000) the page is let settle for a second, and
+// the web processes' memory is read from /proc: resident size (RSS), proportional size (PSS,
+// shared pages divided among their users) and private memory; each later line also gives its
+// growth over the first.
 // --kinds adds the private memory by kind of mapping (the malloc heap, anonymous mappings, shared
 // memory, files), to see where a growth goes; --script runs a script in the console once it has
 // loaded, to try what a change to the page would do (for instance a go() that replaces the
@@ -124,10 +125,11 @@ bool switch_views(WebKitWebView* view, const std::vector<std::string>& keys, int
   std::string list;
   for (const std::string& key : keys) list += (list.empty() ? "'" : ",'") + key + "'";
   const std::string body =
-      "const keys = [" + list + "];"
+      "const items = [" + list + "]"
+      "    .map(key => document.querySelector(`.nav-i[data-p=\"${key}\"]`));"
       "const frame = () => new Promise(r => requestAnimationFrame(r));"
       "for (let i = " + std::to_string(done) + "; i < " + std::to_string(done + count) +
-      "; ++i) { go(keys[i % keys.length]); await frame(); await frame(); }"
+      "; ++i) { items[i % items.length].click(); await frame(); await frame(); }"
       "return true;";
   return gtk::run_async_function(view, body, kScriptTimeout).ok();
 }

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/collector_pacing.h"
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "app/reduced_motion.h"
@@ -49,7 +50,8 @@ TEST_F(StartupTest, GivesTheWebViewThePageServerTheShellScriptAndTheBridge) {
   ASSERT_TRUE(start());
   const WebContent& content = *platform_.content;
   EXPECT_THAT(content.document_start_scripts,
-              ElementsAre(std::string(shell_page_script()), std::string(keyboard_access_script())));
+              ElementsAre(std::string(shell_page_script()), std::string(keyboard_access_script()),
+                          std::string(collector_pacing_script())));
   EXPECT_THAT(content.style_sheets, ElementsAre(std::string(focus_ring_style_sheet()),
                                                 std::string(reduced_motion_style_sheet())));
   // An empty store has not even the landing page: the server's 404.

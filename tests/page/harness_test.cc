@@ -131,8 +131,10 @@ TEST_F(HarnessTest, EndlessAnimationsStepCalmlyWhenFramesArePaintedOnTheCpu) {
   EXPECT_EQ(eval("document.getAnimations()"
                  "    .map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
             on_the_cpu ? "rising auto,pulsing 10" : "rising undefined,pulsing undefined");
-  // Shown again, the element starts its endless animation afresh, and the new one is calmed too.
-  eval("var pulsing = document.getElementById('pulsing');"
+  // Shown again, the element starts its endless animation afresh, and the new one is calmed too;
+  // the one it dropped lets go of its timeline, or the engine would keep it for good.
+  eval("var dropped = document.getAnimations()[1];"
+       "var pulsing = document.getElementById('pulsing');"
        "pulsing.style.display = 'none';"
        "getComputedStyle(pulsing).opacity;"
        "pulsing.style.display = '';");
@@ -141,6 +143,8 @@ TEST_F(HarnessTest, EndlessAnimationsStepCalmlyWhenFramesArePaintedOnTheCpu) {
   EXPECT_EQ(eval("document.getAnimations()"
                  "    .map(a => a.effect.target.id + ' ' + a.frameRate).join()"),
             on_the_cpu ? "rising auto,pulsing 10" : "rising undefined,pulsing undefined");
+  EXPECT_EQ(eval("dropped.playState + ' ' + String(dropped.timeline)"),
+            on_the_cpu ? "idle null" : "idle [object DocumentTimeline]");
 }
 
 TEST_F(HarnessTest, ClickTextNeedsExactlyOneElementReadingTheWholeText) {

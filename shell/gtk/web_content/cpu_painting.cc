@@ -19,10 +19,16 @@ constexpr const char* kCalmEndlessAnimations = R"JS((function () {
     var index = names.indexOf(event.animationName);
     return index >= 0 && counts[index % counts.length] === 'infinite';
   }
+  // The engine keeps an animation that script holds for as long as it has a timeline, even once
+  // its element has dropped it (a dot in a view that was switched away): each object asked for
+  // stayed for good. Those taken here let go of their timeline once cancelled, as an animation
+  // is when its element drops it.
+  var held = new Set();
   function calm(event) {
     var element = event.target;
     if (!(element instanceof Element) || !endless(element, event)) return;
     element.getAnimations({ subtree: true }).forEach(function (animation) {
+      held.add(animation);
       if (animation.animationName !== event.animationName) return;
       var timing = animation.effect && animation.effect.getTiming();
       if (timing && timing.iterations === Infinity && animation.frameRate !== 10) {
@@ -30,7 +36,15 @@ constexpr const char* kCalmEndlessAnimations = R"JS((function () {
       }
     });
   }
+  function release() {
+    held.forEach(function (animation) {
+      if (animation.playState !== 'idle') return;
+      animation.timeline = null;
+      held.delete(animation);
+    });
+  }
   document.addEventListener('animationstart', calm, true);
+  document.addEventListener('animationcancel', release, true);
 })();
 )JS";
 
