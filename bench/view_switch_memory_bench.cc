@@ -105,28 +105,18 @@ Memory memory_of(int pid) {
   return memory;
 }
 
-// The console's views in its order.
-std::vector<std::string> views(WebKitWebView* view) {
-  Result<std::string> list = gtk::run_script(
-      view, "Array.from(document.querySelectorAll('.nav-i')).map(e => e.dataset.p).join(' ')",
-      kScriptTimeout);
-  std::vector<std::string> keys;
-  if (!list) return keys;
-  std::string text = list.value();
-  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-  std::istringstream words(text);
-  for (std::string key; words >> key;) keys.push_back(key);
-  return keys;
+// The number of views the console's side bar offers.
+int view_count(WebKitWebView* view) {
+  Result<std::string> count =
+      gtk::run_script(view, "document.querySelectorAll('.nav-i').length", kScriptTimeout);
+  return count ? std::atoi(count.value().c_str()) : 0;
 }
 
-// Switches `count` times from the `done`-th switch on, each painted before the next.
-bool switch_views(WebKitWebView* view, const std::vector<std::string>& keys, int done,
-                  int count) {
-  std::string list;
-  for (const std::string& key : keys) list += (list.empty() ? "'" : ",'") + key + "'";
+// Switches `count` times from the `done`-th switch on, clicking the side bar's items in their
+// order, each switch painted before the next.
+bool switch_views(WebKitWebView* view, int done, int count) {
   const std::string body =
-      "const items = [" + list + "]"
-      "    .map(key => document.querySelector(`.nav-i[data-p=\"${key}\"]`));"
+      "const items = document.querySelectorAll('.nav-i');"
       "const frame = () => new Promise(r => requestAnimationFrame(r));"
       "for (let i = " + std::to_string(done) + "; i < " + std::to_string(done + count) +
       "; ++i) { items[i % items.length].click(); await frame(); await frame(); }"
@@ -168,8 +158,7 @@ Result<int> measure(gtk::AppWindow* window, const Options& options) {
     std::printf("script: %s\n",
                 value ? value.value().c_str() : value.error().message().c_str());
   }
-  const std::vector<std::string> keys = views(view);
-  if (keys.empty()) return Error::Window("the console shows no views");
+  if (view_count(view) == 0) return Error::Window("the console shows no views");
 
   std::printf("web processes' memory over console view switches, MB (growth over the "
               "first line)\n  %6s  %8s %8s %8s\n",
@@ -179,7 +168,7 @@ Result<int> measure(gtk::AppWindow* window, const Options& options) {
   for (int mark : options.at) {
     while (done < mark) {
       const int count = std::min(kSwitchesPerCall, mark - done);
-      if (!switch_views(view, keys, done, count)) {
+      if (!switch_views(view, done, count)) {
         return Error::Window("the page stopped switching after " + std::to_string(done));
       }
       done += count;
