@@ -1,6 +1,8 @@
 #include "in_process_client.h"
 
+#include "drive/wait.h"
 #include "gtk/menu/menu_bar.h"
+#include "x_desktop.h"
 
 namespace tavix::test {
 
@@ -11,6 +13,19 @@ void InProcessClientTest::SetUp() {
   platform_ = &client_->platform();
   window_ = client_->main_window();
   ASSERT_TRUE(window_);
+  g_signal_connect(window_->gtk_window(), "configure-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) {
+                     ++*static_cast<int*>(count);
+                     return FALSE;
+                   }),
+                   &configures_);
+}
+
+bool InProcessClientTest::window_settled() {
+  const int configured = configures_;
+  return window_manager_caught_up(gtk::milliseconds(5000)) &&
+         gtk::spin_until([] { return !gtk_events_pending(); }, gtk::milliseconds(5000)) &&
+         configures_ == configured;
 }
 
 void InProcessClientTest::TearDown() { client_.reset(); }

@@ -178,8 +178,9 @@ TEST_F(PageZoomTest, EveryControlStaysWithinReachAt150PercentIn1280By720) {
   };
   window_->unmaximize();
   // Back in its normal frame first, which would otherwise replace the size asked for.
-  ASSERT_TRUE(wait([&] { return !window_->is_maximized() && page_area_is(1440, 900); }))
-      << described();
+  ASSERT_TRUE(wait([&] {
+    return window_settled() && !window_->is_maximized() && page_area_is(1440, 900);
+  })) << described();
   // The smallest the window's page area can be.
   request_user_resize(window_->gtk_window(), {1280, 720});
   ASSERT_TRUE(wait([&] { return page_area_is(1280, 720); })) << described();

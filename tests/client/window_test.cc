@@ -87,8 +87,9 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
   window_->unmaximize();
-  ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
-      << describe();
+  ASSERT_TRUE(eventually([&] {
+    return window_settled() && !window_->is_maximized() && view_size() == Size{1440, 900};
+  })) << describe();
   request_user_resize(window_->gtk_window(), {800, 500});
   EXPECT_TRUE(eventually([&] { return view_size() == Size{1280, 720}; })) << describe();
 }
@@ -97,8 +98,9 @@ TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
 // through the client: restoring it returns to the user's frame.
 TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   window_->unmaximize();
-  ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
-      << describe();
+  ASSERT_TRUE(eventually([&] {
+    return window_settled() && !window_->is_maximized() && view_size() == Size{1440, 900};
+  })) << describe();
   request_user_resize(window_->gtk_window(), {1600, 1000});
   ASSERT_TRUE(eventually([&] { return content_size() == Size{1600, 1000}; })) << describe();
   const GdkRectangle users = frame();

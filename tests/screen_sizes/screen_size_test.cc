@@ -36,8 +36,6 @@ class ScreenSizeTest : public InProcessClientTest {
     InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << "never maximised";
-    GtkWidget* toplevel = GTK_WIDGET(window_->gtk_window());
-    g_signal_connect(toplevel, "configure-event", G_CALLBACK(count_configure), &configures_);
     GdkDisplay* display = gdk_display_get_default();
     gdk_monitor_get_workarea(gdk_display_get_monitor(display, 0), &work_area_);
   }
@@ -68,23 +66,9 @@ class ScreenSizeTest : public InProcessClientTest {
            std::to_string(view_size().width) + "x" + std::to_string(view_size().height) +
            ", work area " + text(work_area_);
   }
-  static gboolean count_configure(GtkWidget*, GdkEvent*, gpointer count) {
-    ++*static_cast<int*>(count);
-    return FALSE;
-  }
-
-  // The window manager is done with the window: once it has handled everything asked of it so
-  // far and the client every event it sent, no configure came, so neither it nor the client's
-  // answers to it move the window any more.
-  bool window_manager_done() {
-    const int configured = configures_;
-    return window_manager_caught_up(milliseconds(5000)) &&
-           gtk::spin_until([] { return !gtk_events_pending(); }, milliseconds(5000)) &&
-           configures_ == configured;
-  }
   // The frame, title bar included, lies in the work area once the window manager is done.
   bool framed_inside_work_area() {
-    return eventually([&] { return window_manager_done(); }) && inside(frame(), work_area_);
+    return eventually([&] { return window_settled(); }) && inside(frame(), work_area_);
   }
 
   std::string run(const std::string& script) {
@@ -153,7 +137,6 @@ class ScreenSizeTest : public InProcessClientTest {
   }
 
   GdkRectangle work_area_{};
-  int configures_ = 0;
 };
 
 TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
@@ -165,9 +148,7 @@ TEST_F(ScreenSizeTest, MaximisedWithinTheWorkArea) {
   })) << describe();
 }
 
-// Off while a race remains: when the window manager states its frame only after the window's
-// last resize, the frame fitted before stays one border too large (1282×726 on 1280×720).
-TEST_F(ScreenSizeTest, DISABLED_UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
+TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   const bool roomy = work_area_.width >= 1600 && work_area_.height >= 1000;
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();

@@ -192,9 +192,10 @@ bool AppWindow::enlarged() const {
 
 bool AppWindow::follow_room(bool enlarged) {
   ScreenRoom now = screen_room(gtk_window());
-  if (room_ && enlarged) {
+  if (room_) {
     // A window manager may frame a maximised window otherwise, its borders dropped or pushed
-    // past the screen's edges: what is learnt there only adds to the frame known.
+    // past the screen's edges, and may still state that frame just after un-maximising: what
+    // is learnt only adds to the frame known.
     const Insets& known = room_->frame;
     now.frame = {std::max(known.left, now.frame.left), std::max(known.top, now.frame.top),
                  std::max(known.right, now.frame.right),
@@ -263,9 +264,12 @@ void AppWindow::on_state_changed(GdkWindowState now) {
 }
 
 void AppWindow::put_back(Rect frame) {
-  // Back to the frame the window had before, whatever the window manager chose.
+  // Back to the frame the window had before, whatever the window manager chose. GTK asks for
+  // no size it asked for last, even one the window manager overruled since, so the window is
+  // asked directly too; what GTK asks, maybe later, is then the same.
   gtk_window_move(gtk_window(), frame.origin.x, frame.origin.y);
   gtk_window_resize(gtk_window(), frame.size.width, frame.size.height);
+  request_frame(window_.get(), frame);
 }
 
 void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {

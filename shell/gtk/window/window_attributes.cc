@@ -1,5 +1,7 @@
 #include "gtk/window/window_attributes.h"
 
+#include "gtk/window/x11_window_manager.h"
+
 namespace tavix::gtk {
 namespace {
 
@@ -59,7 +61,9 @@ void apply_size_limits(GtkWindow* window, const WindowConfig& config, int chrome
     hints.max_height = max->height + chrome_height;
     mask |= GDK_HINT_MAX_SIZE;
   }
-  if (mask) gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
+  if (!mask) return;
+  gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
+  state_size_limits(GTK_WIDGET(window), hints, GdkWindowHints(mask));
 }
 
 }  // namespace tavix::gtk

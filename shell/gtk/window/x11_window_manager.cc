@@ -37,6 +37,21 @@ bool enlarged_by_window_manager(GtkWidget* window) {
   return enlarged;
 }
 
+void request_frame(GtkWidget* window, Rect frame) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (!native || !GDK_IS_X11_WINDOW(native)) return;
+  gdk_window_move_resize(native, frame.origin.x, frame.origin.y, frame.size.width,
+                         frame.size.height);
+}
+
+void state_size_limits(GtkWidget* window, GdkGeometry limits, GdkWindowHints mask) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (!native || !GDK_IS_X11_WINDOW(native)) return;
+  // The whole of the hints is replaced: the gravity GTK states goes with them.
+  limits.win_gravity = gtk_window_get_gravity(GTK_WINDOW(window));
+  gdk_window_set_geometry_hints(native, &limits, GdkWindowHints(mask | GDK_HINT_WIN_GRAVITY));
+}
+
 std::optional<Insets> frame_extents(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
   if (!native || !GDK_IS_X11_WINDOW(native)) return std::nullopt;
