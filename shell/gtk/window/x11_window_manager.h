@@ -20,7 +20,8 @@ bool enlarged_by_window_manager(GtkWidget* window);
 
 // Asks the window manager at once for the outer position and window size of `frame`, past GTK,
 // which holds its requests back while the window is being configured and repeats none. The
-// size limits it relies on are stated first, with state_size_limits().
+// size limits it relies on are to have been stated already, as state_size_limits() does when
+// they change.
 void request_frame(GtkWidget* window, Rect frame);
 
 // States the window's size limits to the window manager at once, ahead of a request that relies
