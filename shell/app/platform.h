@@ -58,10 +58,6 @@ class PlatformWindow {
   virtual void present() = 0;
   // True once for each click or key press of the user in the window's page, shortly after it.
   virtual bool take_user_action() = 0;
-
-  // The display that holds the window, and a move of the window's outer top-left corner.
-  virtual Rect display_frame() const = 0;
-  virtual void move_to(Point outer_top_left) = 0;
 };
 
 class Platform {

@@ -6,7 +6,6 @@
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "app/reduced_motion.h"
-#include "app/window_placement.h"
 #include "core/core_dump.h"
 
 namespace tavix {
@@ -47,10 +46,6 @@ Status Application::start() {
     Result<PlatformWindow*> created =
         platform_.create_window(record, web_content(), first_address(record.start_page));
     if (!created) return created.error();
-    if (record.center && !record.position()) {
-      PlatformWindow& window = *created.value();
-      window.move_to(centred_origin(window.display_frame(), record.content_size()));
-    }
   }
   Status hooked = start_up_hook(platform_, main_window_title(config_.package));
   if (!hooked) return Error::Setup(hooked.error().message());

@@ -37,9 +37,4 @@ Rect fit_frame(Rect frame, const ScreenRoom& room) {
           size};
 }
 
-Size fit_minimum(Size minimum, const ScreenRoom& room) {
-  const Size largest = room_for(room);
-  return {std::min(minimum.width, largest.width), std::min(minimum.height, largest.height)};
-}
-
 }  // namespace tavix

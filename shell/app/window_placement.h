@@ -35,8 +35,4 @@ Size room_for(const ScreenRoom& room);
 // area. A frame that already fits is returned unchanged.
 Rect fit_frame(Rect frame, const ScreenRoom& room);
 
-// A minimum window size no larger than room_for(), so that it never pushes the window, or its
-// maximised size, past the work area.
-Size fit_minimum(Size minimum, const ScreenRoom& room);
-
 }  // namespace tavix

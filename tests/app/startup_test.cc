@@ -9,7 +9,6 @@
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
 #include "app/reduced_motion.h"
-#include "app/window_placement.h"
 #include "core/identity.h"
 #include "fake_platform.h"
 
@@ -40,7 +39,7 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, BuildsTheWindowThenTitlesMaximisesAndFocusesIt) {
   ASSERT_TRUE(start());
   EXPECT_THAT(platform_.log, ElementsAre("appearance light", "menu",
-                                         "create main app://localhost", "move 240,90",
+                                         "create main app://localhost",
                                          "title TAVIX 智能获客系统 v" + std::string(identity::kVersion), "maximize", "present",
                                          "activate"));
   EXPECT_THAT(log_.str(), IsEmpty());
@@ -80,7 +79,8 @@ TEST_F(StartupTest, MissingMainWindowFailsAsASetupError) {
   Status started = start(config);
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().diagnostic(), "Setup(\"主窗口不存在\")");
-  EXPECT_EQ(platform_.log.back(), "move 240,90");  // nothing done after the lookup
+  // Nothing done after the lookup.
+  EXPECT_EQ(platform_.log.back(), "create other app://localhost");
 }
 
 TEST_F(StartupTest, TitleFailureStopsTheHookAndKeepsItsMessage) {
@@ -97,39 +97,6 @@ TEST_F(StartupTest, WindowCreationFailureComesBackUnchangedBeforeTheHook) {
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error().diagnostic(), "Window(\"Couldn't create GtkWindow\")");
   EXPECT_EQ(platform_.log.back(), "create main app://localhost");
-}
-
-TEST_F(StartupTest, FixedPositionOrCentringOffLeavesTheWindowWhereItIs) {
-  Config positioned = make_config();
-  positioned.windows.front().x = 10;
-  positioned.windows.front().y = 20;
-  Config uncentred = make_config();
-  uncentred.windows.front().center = false;
-  for (Config& config : {std::ref(positioned), std::ref(uncentred)}) {
-    FakePlatform platform;
-    std::ostringstream log;
-    Application application(platform, config, empty_store(), log);
-    ASSERT_TRUE(application.start());
-    for (const std::string& call : platform.log) EXPECT_FALSE(call.starts_with("move")) << call;
-  }
-}
-
-TEST(CentredOrigin, SplitsTheSpareRoomWithIntegerHalves) {
-  struct Case {
-    Rect display;
-    Point expected;
-  } cases[] = {
-      {{{0, 0}, {1920, 1080}}, {240, 90}},
-      {{{0, 0}, {1441, 901}}, {0, 0}},        // one spare pixel: halves round down
-      {{{0, 0}, {2561, 1441}}, {560, 270}},
-      {{{1920, 0}, {2560, 1440}}, {2480, 270}},  // a second display to the right
-      {{{0, -1080}, {1920, 1080}}, {240, -990}},  // a display above the primary one
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(centred_origin(c.display, {1440, 900}), c.expected)
-        << c.display.origin.x << "," << c.display.origin.y << " " << c.display.size.width << "x"
-        << c.display.size.height;
-  }
 }
 
 TEST(FailStartUpDeathTest, WritesThePrefixAndTheDiagnosticThenAborts) {

@@ -53,23 +53,5 @@ TEST(FitFrame, KeepsTheWholeFrameInsideTheWorkArea) {
   }
 }
 
-TEST(FitMinimum, NeverExceedsWhatTheWorkAreaHolds) {
-  const Size minimum{1280, 748};
-  struct Case {
-    ScreenRoom room;
-    Size expected;
-  } cases[] = {
-      {screen(2560, 1600), minimum},
-      {screen(1366, 768), {1280, 739}},
-      {screen(1280, 720), {1278, 691}},
-      {screen(1024, 768), {1022, 739}},
-  };
-  for (const Case& c : cases) {
-    const Size fitted = fit_minimum(minimum, c.room);
-    EXPECT_EQ(fitted, c.expected) << text(c.room.work_area) << ": " << fitted.width << "x"
-                                  << fitted.height;
-  }
-}
-
 }  // namespace
 }  // namespace tavix

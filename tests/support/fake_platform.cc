@@ -25,12 +25,6 @@ bool FakeWindow::take_user_action() {
   return true;
 }
 
-Rect FakeWindow::display_frame() const { return platform_.display; }
-
-void FakeWindow::move_to(Point p) {
-  platform_.log.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y));
-}
-
 void FakePlatform::set_appearance(Theme theme) {
   log.push_back(theme == Theme::kLight ? "appearance light" : "appearance dark");
 }

@@ -23,8 +23,6 @@ class FakeWindow final : public PlatformWindow {
   bool is_minimized() const override;
   void present() override;
   bool take_user_action() override;
-  Rect display_frame() const override;
-  void move_to(Point outer_top_left) override;
 
   bool maximized = false;
   bool minimized = false;
@@ -50,11 +48,10 @@ class FakePlatform final : public Platform {
 
   FakeWindow& add_window(const std::string& label);
 
-  // What each call saw, in order, e.g. "create main app://localhost", "move 240,90".
+  // What each call saw, in order, e.g. "create main app://localhost", "maximize".
   std::vector<std::string> log;
   std::vector<std::string> opened;
   std::optional<Error> create_error;
-  Rect display{{0, 0}, {1920, 1080}};
   // Applied to each window as it is created.
   bool windows_start_maximized = false;
   bool windows_start_minimized = false;

@@ -1,10 +1,8 @@
 #include "gtk/window/app_window.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "app/page_protocol.h"
-#include "app/window_placement.h"
 #include "gtk/menu/menu_actions.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
@@ -19,18 +17,6 @@ namespace {
 GdkWindowState native_state(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
   return native ? gdk_window_get_state(native) : GdkWindowState(0);
-}
-
-Rect current_frame(GtkWindow* window) {
-  int x = 0, y = 0, width = 0, height = 0;
-  gtk_window_get_position(window, &x, &y);
-  gtk_window_get_size(window, &width, &height);
-  return {{x, y}, {width, height}};
-}
-
-FrameState frame_state(GdkWindowState state) {
-  return {.maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0,
-          .full_screen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0};
 }
 
 // Actions the window's record takes away: their items stay in the menu, greyed out.
@@ -76,15 +62,12 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   window_ = GObjectPtr<GtkWidget>::share(toplevel);
   GtkWindow* window = gtk_window();
   apply_window_attributes(window, config);
-  use_page_background(toplevel, web_view());
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  chrome_height_ = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
+  use_page_background(toplevel, box, web_view());
+  const int chrome_height = menu ? add_menu_bar(GTK_BOX(box), *menu) : 0;
   gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(web_view()), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
-  room_ = screen_room(window);
-  frames_.room_changed(*room_);
-  apply_content_sizes(window, config, chrome_height_, *room_);
   if (!config.accept_first_mouse) {
     click_guard_ = std::make_unique<ActivatingClickGuard>(window, web_view());
   }
@@ -100,8 +83,21 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   page_zoomer_ = std::make_unique<PageZoomer>(web_view());
   unresponsive_page_ = std::make_unique<UnresponsivePage>(web_view());
 
+  // The window manager is asked what it draws around the window before the window is shown.
+  gtk_widget_add_events(toplevel, GDK_PROPERTY_CHANGE_MASK);
+  gtk_widget_realize(toplevel);
+  system_ = window_system_for(window, box);
+  model_.emplace(window_spec(config, chrome_height, system_->places_itself()));
+  system_->ask_decorations();
+  follow_window_manager();
+  carry_out(model_->start());
+  if (config.maximized) carry_out(model_->maximize());
+  if (config.fullscreen) carry_out(model_->enter_full_screen());
+
   g_signal_connect(toplevel, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(toplevel, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(toplevel, "property-notify-event", G_CALLBACK(on_property), this);
+  g_signal_connect(box, "size-allocate", G_CALLBACK(on_allocated), this);
   g_signal_connect(toplevel, "destroy", G_CALLBACK(on_destroy), this);
   gtk_widget_grab_focus(GTK_WIDGET(web_view()));  // typing goes to the page, not the menu bar
   if (config.visible) {
@@ -137,14 +133,11 @@ Status AppWindow::set_title(const std::string& title) {
 bool AppWindow::is_maximized() const { return !closed_ && gtk_window_is_maximized(gtk_window()); }
 
 void AppWindow::maximize() {
-  if (closed_ || !config_.maximizable) return;
-  if (frames_.maximize_requested(current_frame(gtk_window()))) gtk_window_maximize(gtk_window());
+  if (!closed_) carry_out(model_->maximize());
 }
 
 void AppWindow::unmaximize() {
-  if (closed_) return;
-  frames_.unmaximize_requested();
-  gtk_window_unmaximize(gtk_window());
+  if (!closed_) carry_out(model_->unmaximize());
 }
 
 bool AppWindow::is_minimized() const {
@@ -160,69 +153,8 @@ void AppWindow::present() {
   gtk_window_present_with_time(gtk_window(), activation_time(window_.get()));
 }
 
-Rect AppWindow::display_frame() const {
-  GdkDisplay* display = gtk_widget_get_display(window_.get());
-  GdkWindow* native = gtk_widget_get_window(window_.get());
-  GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
-                               : gdk_display_get_primary_monitor(display);
-  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle area{};
-  if (monitor) gdk_monitor_get_geometry(monitor, &area);
-  return {{area.x, area.y}, {area.width, area.height}};
-}
-
-void AppWindow::move_to(Point outer_top_left) {
-  if (closed_) return;
-  follow_room(enlarged());
-  const Rect asked{outer_top_left, current_frame(gtk_window()).size};
-  const Rect fitted = room_ ? fit_frame(asked, *room_) : asked;
-  frames_.move_requested(fitted.origin);
-  gtk_window_move(gtk_window(), fitted.origin.x, fitted.origin.y);
-  if (fitted.size != asked.size) {
-    gtk_window_resize(gtk_window(), fitted.size.width, fitted.size.height);
-  }
-}
-
-bool AppWindow::enlarged() const {
-  const GdkWindowState enlarging =
-      GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
-                     GDK_WINDOW_STATE_TILED);
-  return (native_state(window_.get()) & enlarging) || enlarged_by_window_manager(window_.get());
-}
-
-bool AppWindow::follow_room(bool enlarged) {
-  ScreenRoom now = screen_room(gtk_window());
-  if (room_) {
-    // A window manager may frame a maximised window otherwise, its borders dropped or pushed
-    // past the screen's edges, and may still state that frame just after un-maximising: what
-    // is learnt only adds to the frame known.
-    const Insets& known = room_->frame;
-    now.frame = {std::max(known.left, now.frame.left), std::max(known.top, now.frame.top),
-                 std::max(known.right, now.frame.right),
-                 std::max(known.bottom, now.frame.bottom)};
-  }
-  if (room_ == now) return false;
-  const bool frame_changed = room_ && room_->frame != now.frame;
-  room_ = now;
-  frames_.room_changed(now);
-  apply_size_limits(gtk_window(), config_, chrome_height_, now);
-  return frame_changed && !enlarged;
-}
-
-void AppWindow::fit_in_place() {
-  const Rect current = current_frame(gtk_window());
-  const Rect fitted = fit_frame(current, *room_);
-  if (fitted != current) put_back(fitted);
-}
-
 void AppWindow::toggle_full_screen() {
-  if (closed_) return;
-  if (native_state(window_.get()) & GDK_WINDOW_STATE_FULLSCREEN) {
-    gtk_window_unfullscreen(gtk_window());
-  } else {
-    frames_.full_screen_requested();
-    gtk_window_fullscreen(gtk_window());
-  }
+  if (!closed_) carry_out(model_->toggle_full_screen());
 }
 
 void AppWindow::zoom_page(ZoomChange change) {
@@ -235,55 +167,43 @@ void AppWindow::close() {
 
 void AppWindow::perform(MenuAction action) { perform_menu_action(action, *this, platform_); }
 
-void AppWindow::on_configured() {
-  const bool refit = follow_room(enlarged());
-  // A tiled window fills part of the screen: its frame is no normal one either.
-  const bool enlarged = (native_state(window_.get()) & GDK_WINDOW_STATE_TILED) ||
-                        enlarged_by_window_manager(window_.get());
-  if (std::optional<Rect> back = frames_.configured(current_frame(gtk_window()), enlarged)) {
-    put_back(*back);
-  } else if (refit) {
-    fit_in_place();
-  }
+void AppWindow::carry_out(const WindowRequests& requests) {
+  for (const WindowRequest& request : requests) system_->carry_out(request);
 }
 
-void AppWindow::on_state_changed(GdkWindowState now) {
-  // A window manager that ignores the functions withheld from it is overruled at once.
-  if ((now & GDK_WINDOW_STATE_ICONIFIED) && !config_.minimizable) {
-    gtk_window_deiconify(gtk_window());
+void AppWindow::follow_window_manager() {
+  const MonitorRoom room = monitor_room(gtk_window());
+  carry_out(model_->room_changed(room.work_area, room.monitor));
+  if (std::optional<Insets> decorations = system_->decorations()) {
+    carry_out(model_->decorations_stated(*decorations));
   }
-  if ((now & GDK_WINDOW_STATE_MAXIMIZED) && !config_.maximizable) {
-    gtk_window_unmaximize(gtk_window());
-  }
-  const bool refit = follow_room(enlarged());
-  if (std::optional<Rect> back = frames_.state_changed(frame_state(now))) {
-    put_back(*back);
-  } else if (refit) {
-    fit_in_place();
-  }
-}
-
-void AppWindow::put_back(Rect frame) {
-  // Back to the frame the window had before, whatever the window manager chose. GTK asks for
-  // no size it asked for last, even one the window manager overruled since, so the window is
-  // asked directly too; what GTK asks, maybe later, is then the same.
-  gtk_window_move(gtk_window(), frame.origin.x, frame.origin.y);
-  gtk_window_resize(gtk_window(), frame.size.width, frame.size.height);
-  request_frame(window_.get(), frame);
+  carry_out(model_->state_changed(system_->state()));
+  system_->follow_allocation();
 }
 
 void AppWindow::on_menu_item(GtkMenuItem* item, gpointer self) {
   static_cast<AppWindow*>(self)->perform(menu_item_action(item));
 }
 
-gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<AppWindow*>(self)->on_configured();
+gboolean AppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<AppWindow*>(data);
+  self->follow_window_manager();
+  self->carry_out(self->model_->configured(self->system_->content()));
   return FALSE;
 }
 
-gboolean AppWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  static_cast<AppWindow*>(self)->on_state_changed(event->new_window_state);
+gboolean AppWindow::on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self) {
+  static_cast<AppWindow*>(self)->follow_window_manager();
   return FALSE;
+}
+
+gboolean AppWindow::on_property(GtkWidget*, GdkEventProperty*, gpointer self) {
+  static_cast<AppWindow*>(self)->follow_window_manager();
+  return FALSE;
+}
+
+void AppWindow::on_allocated(GtkWidget*, GdkRectangle*, gpointer self) {
+  static_cast<AppWindow*>(self)->follow_window_manager();
 }
 
 void AppWindow::on_destroy(GtkWidget*, gpointer data) {

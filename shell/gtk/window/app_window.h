@@ -1,6 +1,7 @@
 // One application window: a GTK toplevel holding the menu bar (when a menu is installed) above
-// the window's web content view. The window is the frame: its size and state, the frame it
-// returns to on un-maximising, the menu's actions. Owned by GtkPlatform; main thread only.
+// the window's web content view, and the menu's actions. Its frame, size limits and state are
+// the window model's: the window feeds it the toolkit's events and carries out its requests
+// through the windowing system's way. Owned by GtkPlatform; main thread only.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -11,9 +12,9 @@
 #include <string>
 
 #include "app/menu.h"
-#include "app/normal_frame_tracker.h"
 #include "app/platform.h"
 #include "app/user_activation.h"
+#include "app/window_model.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/web_content/navigation_guard.h"
 #include "gtk/web_content/page_zoomer.h"
@@ -21,6 +22,7 @@
 #include "gtk/web_content/web_content_view.h"
 #include "gtk/web_content/web_process_recovery.h"
 #include "gtk/window/activating_click_guard.h"
+#include "gtk/window/window_system.h"
 
 namespace tavix::gtk {
 
@@ -45,11 +47,6 @@ class AppWindow final : public PlatformWindow {
   bool is_minimized() const override;
   void present() override;
   bool take_user_action() override { return user_activation_.consume(); }
-  Rect display_frame() const override;
-  // The window keeps to the work area: it is made smaller where it would not fit there, and
-  // moved the least that brings its whole frame inside.
-  void move_to(Point outer_top_left) override;
-
   void unmaximize();
   // Does nothing when the window is not minimizable.
   void minimize();
@@ -74,20 +71,15 @@ class AppWindow final : public PlatformWindow {
 
   void build(const WindowConfig& config, const Menu* menu);
   int add_menu_bar(GtkBox* box, const Menu& menu);
-  void on_configured();
-  // Maximised, full screen or tiled, as far as the window manager has told.
-  bool enlarged() const;
-  // Reads the room the window has on its screen; where it changed, the window's limits and the
-  // frame it goes back to follow it. True when the frame drawn around the normal window has
-  // changed, which the window's place was chosen without: it is to be fitted again.
-  bool follow_room(bool enlarged);
-  void fit_in_place();
-  void on_state_changed(GdkWindowState now);
-  void put_back(Rect frame);
+  void carry_out(const WindowRequests& requests);
+  // Tells the model what the display and the window manager tell now.
+  void follow_window_manager();
 
   static void on_menu_item(GtkMenuItem* item, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
-  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+  static gboolean on_property(GtkWidget*, GdkEventProperty*, gpointer self);
+  static void on_allocated(GtkWidget*, GdkRectangle*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
 
   GtkPlatform& platform_;
@@ -100,9 +92,8 @@ class AppWindow final : public PlatformWindow {
   std::unique_ptr<WebProcessRecovery> web_process_recovery_;
   std::unique_ptr<PageZoomer> page_zoomer_;
   std::unique_ptr<UnresponsivePage> unresponsive_page_;
-  NormalFrameTracker frames_;
-  int chrome_height_ = 0;
-  std::optional<ScreenRoom> room_;
+  std::unique_ptr<WindowSystem> system_;
+  std::optional<WindowModel> model_;
   bool closed_ = false;
 };
 

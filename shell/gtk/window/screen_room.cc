@@ -1,7 +1,5 @@
 #include "gtk/window/screen_room.h"
 
-#include "gtk/window/x11_window_manager.h"
-
 namespace tavix::gtk {
 namespace {
 
@@ -13,15 +11,17 @@ GdkMonitor* monitor_of(GtkWidget* window) {
   return monitor ? monitor : gdk_display_get_monitor(display, 0);
 }
 
+Rect rect(const GdkRectangle& area) { return {{area.x, area.y}, {area.width, area.height}}; }
+
 }  // namespace
 
-ScreenRoom screen_room(GtkWindow* window) {
-  GdkRectangle area{};
-  if (GdkMonitor* monitor = monitor_of(GTK_WIDGET(window))) {
-    gdk_monitor_get_workarea(monitor, &area);
+MonitorRoom monitor_room(GtkWindow* window) {
+  GdkRectangle work_area{}, monitor{};
+  if (GdkMonitor* found = monitor_of(GTK_WIDGET(window))) {
+    gdk_monitor_get_workarea(found, &work_area);
+    gdk_monitor_get_geometry(found, &monitor);
   }
-  return {{{area.x, area.y}, {area.width, area.height}},
-          frame_extents(GTK_WIDGET(window)).value_or(Insets{})};
+  return {rect(work_area), rect(monitor)};
 }
 
 }  // namespace tavix::gtk

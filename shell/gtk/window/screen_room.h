@@ -1,14 +1,19 @@
-// The room a GTK window has on its screen, as the display and the window manager report it now.
+// Where a GTK window is: the monitor that holds it and that monitor's work area, as the display
+// reports them now.
 #pragma once
 
 #include <gtk/gtk.h>
 
-#include "app/window_placement.h"
+#include "app/platform.h"
 
 namespace tavix::gtk {
 
-// The work area of the monitor that holds the window (the primary one before the window is
-// realized) and the frame the window manager draws around it (none before it has said so).
-ScreenRoom screen_room(GtkWindow* window);
+struct MonitorRoom {
+  Rect work_area;
+  Rect monitor;
+};
+
+// The monitor that holds the window (the primary one before the window is realized).
+MonitorRoom monitor_room(GtkWindow* window);
 
 }  // namespace tavix::gtk

@@ -1,7 +1,5 @@
 #include "gtk/window/window_attributes.h"
 
-#include "gtk/window/x11_window_manager.h"
-
 namespace tavix::gtk {
 namespace {
 
@@ -21,6 +19,13 @@ void on_realized(GtkWidget* window, gpointer functions) {
                            GdkWMFunction(GPOINTER_TO_UINT(functions)));
 }
 
+gboolean on_minimized(GtkWidget* window, GdkEventWindowState* event, gpointer) {
+  if (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) {
+    gtk_window_deiconify(GTK_WINDOW(window));
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 void apply_window_attributes(GtkWindow* window, const WindowConfig& config) {
@@ -33,37 +38,9 @@ void apply_window_attributes(GtkWindow* window, const WindowConfig& config) {
     g_signal_connect_after(window, "realize", G_CALLBACK(on_realized),
                            GUINT_TO_POINTER(static_cast<unsigned>(functions)));
   }
-  if (std::optional<Point> position = config.position()) {
-    gtk_window_move(window, position->x, position->y);
+  if (!config.minimizable) {
+    g_signal_connect(window, "window-state-event", G_CALLBACK(on_minimized), nullptr);
   }
-  if (config.maximized) gtk_window_maximize(window);
-  if (config.fullscreen) gtk_window_fullscreen(window);
-}
-
-void apply_content_sizes(GtkWindow* window, const WindowConfig& config, int chrome_height,
-                         const ScreenRoom& room) {
-  gtk_window_set_default_size(window, config.width, config.height + chrome_height);
-  apply_size_limits(window, config, chrome_height, room);
-}
-
-void apply_size_limits(GtkWindow* window, const WindowConfig& config, int chrome_height,
-                       const ScreenRoom& room) {
-  GdkGeometry hints{};
-  unsigned mask = 0;
-  if (std::optional<Size> min = config.min_size()) {
-    const Size fitted = fit_minimum({min->width, min->height + chrome_height}, room);
-    hints.min_width = fitted.width;
-    hints.min_height = fitted.height;
-    mask |= GDK_HINT_MIN_SIZE;
-  }
-  if (std::optional<Size> max = config.max_size()) {
-    hints.max_width = max->width;
-    hints.max_height = max->height + chrome_height;
-    mask |= GDK_HINT_MAX_SIZE;
-  }
-  if (!mask) return;
-  gtk_window_set_geometry_hints(window, nullptr, &hints, GdkWindowHints(mask));
-  state_size_limits(GTK_WIDGET(window), hints, GdkWindowHints(mask));
 }
 
 }  // namespace tavix::gtk

@@ -4,6 +4,8 @@
 
 #include "app/page_background.h"
 #include "gtk/gobject_ptr.h"
+// Xlib last: its macros would break the headers above.
+#include <gdk/gdkx.h>
 
 namespace tavix::gtk {
 namespace {
@@ -22,8 +24,10 @@ void add_style(GtkWidget* widget, const char* css) {
 }
 
 // GTK leaves the X window the theme's colour as its background, which the server shows from
-// mapping until GTK's first frame.
+// mapping until GTK's first frame. The window is the window's own area there: the window
+// manager draws the decorations.
 void on_realize(GtkWidget* toplevel, gpointer) {
+  if (!GDK_IS_X11_WINDOW(gtk_widget_get_window(toplevel))) return;
   const GdkRGBA background = page_background();
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gdk_window_set_background_rgba(gtk_widget_get_window(toplevel), &background);
@@ -32,12 +36,11 @@ void on_realize(GtkWidget* toplevel, gpointer) {
 
 }  // namespace
 
-void use_page_background(GtkWidget* toplevel, WebKitWebView* view) {
+void use_page_background(GtkWidget* toplevel, GtkWidget* content, WebKitWebView* view) {
   const GdkRGBA background = page_background();
   webkit_web_view_set_background_color(view, &background);
   GCharPtr text(gdk_rgba_to_string(&background));
-  const std::string window_css = std::string("window { background-color: ") + text.get() + "; }";
-  add_style(toplevel, window_css.c_str());
+  add_style(content, (std::string("box { background-color: ") + text.get() + "; }").c_str());
   g_signal_connect_after(toplevel, "realize", G_CALLBACK(on_realize), nullptr);
 }
 
