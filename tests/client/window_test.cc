@@ -51,6 +51,11 @@ class ClientWindowTest : public InProcessClientTest {
     GtkWidget* view = GTK_WIDGET(window_->web_view());
     return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
   }
+  // Whether the whole frame, title bar and borders included, is centred on the screen.
+  bool frame_centred() const {
+    const GdkRectangle f = frame();
+    return Point{f.x, f.y} == centred_origin({{0, 0}, kTestScreen}, {f.width, f.height});
+  }
   std::string describe() const {
     GdkRectangle f = frame();
     return "frame " + std::to_string(f.x) + "," + std::to_string(f.y) + " " +
@@ -80,9 +85,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
       << describe();
-  Point expected = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
-  EXPECT_TRUE(eventually([&] { return frame().x == expected.x && frame().y == expected.y; }))
-      << describe();
+  EXPECT_TRUE(eventually([&] { return frame_centred(); })) << describe();
 }
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
@@ -138,7 +141,6 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
 // back afterwards; the frame to un-maximise to stays the one the window started with, whichever
 // way it is un-maximised.
 TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
-  const Point centred = centred_origin({{0, 0}, kTestScreen}, {1440, 900});
   const std::function<void()> ways[] = {
       [&] { window_->unmaximize(); },
       [&] { request_user_maximize(window_->gtk_window(), false); },
@@ -152,8 +154,7 @@ TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();
     unmaximise();
     EXPECT_TRUE(eventually([&] {
-      return !window_->is_maximized() && view_size() == Size{1440, 900} &&
-             frame().x == centred.x && frame().y == centred.y;
+      return !window_->is_maximized() && view_size() == Size{1440, 900} && frame_centred();
     })) << describe();
     window_->maximize();
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();

@@ -23,12 +23,18 @@ void add_style(GtkWidget* widget, const char* css) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+std::string css_colour(const GdkRGBA& colour) {
+  GCharPtr text(gdk_rgba_to_string(&colour));
+  return text.get();
+}
+
+// On X11 the window is the window's own area (the window manager draws the decorations), and
 // GTK leaves the X window the theme's colour as its background, which the server shows from
-// mapping until GTK's first frame. The window is the window's own area there: the window
-// manager draws the decorations.
+// mapping until GTK's first frame.
 void on_realize(GtkWidget* toplevel, gpointer) {
   if (!GDK_IS_X11_WINDOW(gtk_widget_get_window(toplevel))) return;
   const GdkRGBA background = page_background();
+  add_style(toplevel, ("window { background-color: " + css_colour(background) + "; }").c_str());
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gdk_window_set_background_rgba(gtk_widget_get_window(toplevel), &background);
   G_GNUC_END_IGNORE_DEPRECATIONS
@@ -39,8 +45,7 @@ void on_realize(GtkWidget* toplevel, gpointer) {
 void use_page_background(GtkWidget* toplevel, GtkWidget* content, WebKitWebView* view) {
   const GdkRGBA background = page_background();
   webkit_web_view_set_background_color(view, &background);
-  GCharPtr text(gdk_rgba_to_string(&background));
-  add_style(content, (std::string("box { background-color: ") + text.get() + "; }").c_str());
+  add_style(content, ("box { background-color: " + css_colour(background) + "; }").c_str());
   g_signal_connect_after(toplevel, "realize", G_CALLBACK(on_realize), nullptr);
 }
 
