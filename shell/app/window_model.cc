@@ -242,7 +242,14 @@ WindowRequests WindowModel::state_changed(WindowState now) {
   return restore();
 }
 
+bool WindowModel::below_least(Size size) const {
+  const std::optional<WindowRequest> least = limits();
+  return least && (size.width < least->size.width || size.height < least->size.height);
+}
+
 void WindowModel::record(Rect content) {
+  // A frame below the least size is the toolkit's passing one, never the user's.
+  if (below_least(content.size)) return;
   const WindowRequest expected = normal_frame();
   bool moved = false;
   if (expected.origin) {
@@ -264,10 +271,11 @@ WindowRequests WindowModel::configured(Rect content) {
       return {};
     }
     // The window manager's own frame for the window, or a late one from before: a frame
-    // larger than the one asked for is asked back a few times; a smaller one is the user's.
+    // larger than the one asked for, or below the least size, is asked back a few times; a
+    // smaller one is the user's.
     const bool larger = content.size.width > restoring_->size.width ||
                         content.size.height > restoring_->size.height;
-    if (larger && restore_attempts_ > 0) {
+    if ((larger || below_least(content.size)) && restore_attempts_ > 0) {
       --restore_attempts_;
       WindowRequests out = limits_if_changed();
       out.push_back(*restoring_);

@@ -1,7 +1,8 @@
 // The one model of a window's frame that every backend feeds. Its inputs are what the user or
-// the program asks of the window (maximise, un-maximise, full screen and back) and what the window manager did with it (the work area, the decorations, the window's state,
-// its frame), each as and when it is known. It alone decides what to ask the window manager for
-// next, and when: its answers are requests that the backend carries out in the order given.
+// the program asks of the window (maximise, un-maximise, full screen and back) and what the
+// window manager did with it (the work area, the decorations, the window's state, its frame),
+// each as and when it is known. It alone decides what to ask the window manager for next, and
+// when: its answers are requests that the backend carries out in the order given.
 //
 // Frames here are the window's own area, as the toolkit lays it out (menu bar and page), in
 // the screen's coordinates; the decorations (title bar, borders) lie around it. A request's
@@ -119,6 +120,7 @@ class WindowModel {
   WindowRequest fitted(const Normal& normal) const;
   Point outer_origin(Rect content) const;
   bool settled_normal() const;
+  bool below_least(Size size) const;
   bool enlarging() const;
   WindowRequests restore();
   WindowRequests ask_for(WindowRequest frame);

@@ -140,6 +140,14 @@ TEST(WindowModel, AsksAgainForAFrameTheWindowManagerEnlargesButLetsTheUserShrink
   shrunk.model.state_changed({});
   EXPECT_EQ(describe(shrunk.model.configured({{240, 98}, {1300, 800}})), "");
   EXPECT_EQ(describe(shrunk.model.normal_frame()), "frame 240,61 1300x800");
+
+  // GTK on Wayland passes through a size of its own, below the least size: nobody's choice.
+  Started passing(kHd, kTitleBar, spec(false));
+  passing.maximised({{}, {1920, 1043}});
+  passing.model.state_changed({});
+  EXPECT_EQ(describe(passing.model.configured({{}, {268, 200}})), "frame 1440x921");
+  EXPECT_EQ(describe(passing.model.configured({{}, {1440, 921}})), "");
+  EXPECT_EQ(describe(passing.model.normal_frame()), "frame 1440x921");
 }
 
 // The user maximises and restores through the window manager's title bar: the same.

@@ -5,10 +5,12 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "app/page_background.h"
 #include "app/startup.h"
 #include "child_process.h"
 #include "drive/wait.h"
@@ -77,6 +79,52 @@ TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
   // Maximised on this screen, the page takes its whole width.
   EXPECT_TRUE(eventually([&] { return client.page_area().width == kTestScreen.width; }));
   EXPECT_GE(client.page_area().height, 720);
+}
+
+// The widest span of the page's colour in any row of the compositor's output.
+int widest_page_colour_span(GdkPixbuf* picture) {
+  const Rgb colour = kPageBackground;
+  const int channels = gdk_pixbuf_get_n_channels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture);
+  const guchar* pixels = gdk_pixbuf_get_pixels(picture);
+  int widest = 0;
+  for (int y = 0; y < gdk_pixbuf_get_height(picture); ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < gdk_pixbuf_get_width(picture); ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      if (p[0] == colour.red && p[1] == colour.green && p[2] == colour.blue) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0) widest = std::max(widest, last - first + 1);
+  }
+  return widest;
+}
+
+// Un-maximised, the page has its own 1440×900 under GTK's own title bar, and its colour stops
+// at the window's own area: the shadow around the window is GTK's, not a band of the page.
+TEST(ClientWindowOnWaylandTest, UnmaximisedShowsThe1440By900PageWithItsColourInsideOnly) {
+  InProcessClient client;
+  ASSERT_TRUE(client.window());
+  // The compositor un-maximises a window it has shown maximised.
+  ASSERT_TRUE(eventually(
+      [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }))
+      << "never maximised";
+  client.window()->unmaximize();
+  ASSERT_TRUE(eventually(
+      [&] { return !client.maximised() && client.page_area() == Size{1440, 900}; }))
+      << client.page_area().width << "x" << client.page_area().height;
+  TempFolder scratch("tavix-wayland-shadow");
+  const fs::path shot = scratch.path() / "output.png";
+  // Looked at until the output shows the un-maximised window.
+  int widest = 0;
+  EXPECT_TRUE(eventually([&] {
+    if (!WestonDisplay::screenshot(shot)) return false;
+    Picture output = read_picture(shot);
+    widest = output ? widest_page_colour_span(output.get()) : 0;
+    return widest > 0 && widest <= 1440;
+  })) << "the page's colour spans " << widest << " pixels of a row";
 }
 
 TEST(ClientWindowOnWaylandTest, ClosingTheWindowEndsTheClient) {
