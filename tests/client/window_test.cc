@@ -271,6 +271,9 @@ class MenuActionTest : public ::testing::Test {
   void TearDown() override {
     for (GtkWindow* dialog : about_dialogs()) gtk_widget_destroy(GTK_WIDGET(dialog));
     client_.reset();
+    // The windows are gone from the X server before the next test: one kept above would cover
+    // the next test's windows.
+    gdk_display_sync(gdk_display_get_default());
   }
 
   // A window of `record` on the editing fixture, active; nullptr (and a failure) if it fails.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "app/page_background.h"
 #include "app/startup.h"
@@ -111,6 +112,23 @@ TEST(ClientWindowOnWaylandTest, UnmaximisedShowsThe1440By900PageWithItsColourIns
   ASSERT_TRUE(eventually(
       [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }))
       << "never maximised";
+  // Other windows of this process (the page tests') are taken off the output meanwhile.
+  std::vector<GtkWidget*> hidden;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* other = toplevels; other; other = other->next) {
+    GtkWidget* widget = GTK_WIDGET(other->data);
+    if (widget != GTK_WIDGET(client.window()->gtk_window()) && gtk_widget_get_visible(widget)) {
+      gtk_widget_hide(widget);
+      hidden.push_back(widget);
+    }
+  }
+  g_list_free(toplevels);
+  struct ShownAgain {
+    std::vector<GtkWidget*>& windows;
+    ~ShownAgain() {
+      for (GtkWidget* window : windows) gtk_widget_show(window);
+    }
+  } shown_again{hidden};
   client.window()->unmaximize();
   ASSERT_TRUE(eventually(
       [&] { return !client.maximised() && client.page_area() == Size{1440, 900}; }))

@@ -53,6 +53,9 @@ AppWindow::~AppWindow() {
   click_guard_.reset();
   if (!window_) return;
   g_signal_handlers_disconnect_by_data(window_.get(), this);
+  if (GtkWidget* content = gtk_bin_get_child(GTK_BIN(window_.get()))) {
+    g_signal_handlers_disconnect_by_data(content, this);
+  }
   if (!closed_) gtk_widget_destroy(window_.get());
 }
 
@@ -83,11 +86,13 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   page_zoomer_ = std::make_unique<PageZoomer>(web_view());
   unresponsive_page_ = std::make_unique<UnresponsivePage>(web_view());
 
-  // The window manager is asked what it draws around the window before the window is shown.
-  gtk_widget_add_events(toplevel, GDK_PROPERTY_CHANGE_MASK);
-  gtk_widget_realize(toplevel);
   system_ = window_system_for(window, box);
   model_.emplace(window_spec(config, chrome_height, system_->places_itself()));
+  // The window is made at its size, then the window manager is asked what it draws around it
+  // before the window is shown.
+  carry_out({model_->normal_frame()});
+  gtk_widget_add_events(toplevel, GDK_PROPERTY_CHANGE_MASK);
+  gtk_widget_realize(toplevel);
   system_->ask_decorations();
   follow_window_manager();
   carry_out(model_->start());

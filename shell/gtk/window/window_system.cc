@@ -8,8 +8,7 @@
 namespace tavix::gtk {
 
 std::unique_ptr<WindowSystem> window_system_for(GtkWindow* window, GtkWidget* content) {
-  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
-  if (native && GDK_IS_X11_WINDOW(native)) {
+  if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)))) {
     return std::make_unique<X11WindowManager>(window, content);
   }
   return std::make_unique<WaylandCompositor>(window, content);
@@ -44,7 +43,13 @@ void WindowSystem::carry_out(const WindowRequest& request) {
       state_limits(limits, GdkWindowHints(mask));
       return;
     }
-    case WindowRequest::Kind::kFrame: ask_for_frame(request); return;
+    case WindowRequest::Kind::kFrame:
+      // The size the window is made at, and shown at.
+      if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+        gtk_window_set_default_size(window_, request.size.width, request.size.height);
+      }
+      ask_for_frame(request);
+      return;
     case WindowRequest::Kind::kMaximize: gtk_window_maximize(window_); return;
     case WindowRequest::Kind::kUnmaximize: gtk_window_unmaximize(window_); return;
     case WindowRequest::Kind::kFullScreen: gtk_window_fullscreen(window_); return;

@@ -14,7 +14,7 @@ namespace tavix::gtk {
 
 class WindowSystem {
  public:
-  // `window` is realized; `content` is the widget that holds the window's own area.
+  // `content` is the widget that holds the window's own area.
   WindowSystem(GtkWindow* window, GtkWidget* content) : window_(window), content_(content) {}
   virtual ~WindowSystem() = default;
   WindowSystem(const WindowSystem&) = delete;
@@ -51,7 +51,7 @@ class WindowSystem {
   Size limits_drawing_;
 };
 
-// The way for the display the realized `window` is on.
+// The way for the display `window` is on.
 std::unique_ptr<WindowSystem> window_system_for(GtkWindow* window, GtkWidget* content);
 
 }  // namespace tavix::gtk
