@@ -63,6 +63,7 @@ WindowSpec window_spec(const WindowConfig& config, int chrome_height, bool place
   spec.size = with_chrome(config.content_size());
   spec.position = config.position();
   spec.centred = config.center;
+  spec.centred_size = config.content_size();
   spec.decorated = config.decorations;
   spec.maximizable = config.maximizable;
   spec.places_itself = places_itself;
@@ -136,14 +137,12 @@ WindowRequest WindowModel::fitted(const Normal& normal) const {
     origin = outer_origin(*content_);
   }
   if (now) {
+    if (normal.place == Place::kCentred && !spec_.position) {
+      origin = centred_origin(now->work_area, spec_.centred_size);
+    }
     const Rect kept = fit_frame({origin.value_or(now->work_area.origin), frame.size}, *now);
     frame.size = kept.size;
     if (origin) origin = kept.origin;
-    if (normal.place == Place::kCentred && !spec_.position) {
-      const Insets& d = now->frame;
-      origin = centred_origin(now->work_area, {frame.size.width + d.left + d.right,
-                                               frame.size.height + d.top + d.bottom});
-    }
   }
   // A decorated window asking for the monitor's rectangle asks some window managers for full
   // screen.

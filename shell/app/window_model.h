@@ -13,7 +13,8 @@
 // - a decorated window never asks for exactly the monitor's rectangle;
 // - until the decorations are stated, they are assumed at least as large as any drawn;
 // - the size limits are stated before asking to maximise;
-// - centred means the whole frame centred in the work area;
+// - centred puts the frame's outer top-left corner where the record's content rectangle,
+//   centred in the work area, would start (then keeps the frame inside the work area);
 // - leaving maximised or full screen asks for the normal frame again, fitted to the work area.
 #pragma once
 
@@ -61,6 +62,8 @@ struct WindowSpec {
   // A fixed outer top-left corner; else centred, or placed by the window manager.
   std::optional<Point> position;
   bool centred = false;
+  // The record's content size, which centring places (the page, without the menu bar).
+  Size centred_size;
   bool decorated = true;
   bool maximizable = true;
   // False where the compositor places windows (Wayland): frames are asked for by size only.

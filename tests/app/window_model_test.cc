@@ -43,7 +43,7 @@ struct Started {
   std::string first;
 };
 
-TEST(WindowModel, StartsWithLimitsBelowTheRoomAndTheWholeFrameCentred) {
+TEST(WindowModel, StartsWithLimitsBelowTheRoomAndCentred) {
   struct Case {
     const char* name;
     Rect screen;
@@ -51,8 +51,8 @@ TEST(WindowModel, StartsWithLimitsBelowTheRoomAndTheWholeFrameCentred) {
     Rect work_area;
     const char* expected;
   } cases[] = {
-      {"roomy: the record's sizes, the frame centred with its title bar", kHd, kTitleBar, kHd,
-       "limits 1280x741; frame 240,61 1440x921"},
+      {"roomy: the record's sizes, the frame's corner where the centred page would start", kHd, kTitleBar, kHd,
+       "limits 1280x741; frame 240,90 1440x921"},
       {"1366x768: the least size keeps clear of the room, the frame fills it", kLaptop,
        kTitleBar, kLaptop, "limits 1280x727; frame 0,0 1366x731"},
       {"decorations not stated yet: assumed large", kLaptop, std::nullopt, kLaptop,
@@ -64,7 +64,7 @@ TEST(WindowModel, StartsWithLimitsBelowTheRoomAndTheWholeFrameCentred) {
       {"no decorations stated: never the monitor's rectangle", kLaptop, Insets{}, kLaptop,
        "limits 1280x741; frame 0,0 1366x767"},
       {"a second monitor to the right", {{1920, 0}, {1920, 1080}}, kTitleBar,
-       {{1920, 0}, {1920, 1080}}, "limits 1280x741; frame 2160,61 1440x921"},
+       {{1920, 0}, {1920, 1080}}, "limits 1280x741; frame 2160,90 1440x921"},
   };
   for (const Case& c : cases) {
     Started started(c.screen, c.decorations, spec(), c.work_area);
@@ -100,7 +100,7 @@ TEST(WindowModel, UnmaximisingReturnsToTheNormalFrame) {
     std::function<void(WindowModel&)> before;
     const char* expected;
   } cases[] = {
-      {"the centred start frame", [](WindowModel&) {}, "frame 240,61 1440x921"},
+      {"the centred start frame", [](WindowModel&) {}, "frame 240,90 1440x921"},
       {"resized by the user",
        [](WindowModel& m) { m.configured({{240, 98}, {1600, 1000}}); },
        "frame 240,43 1600x1000"},
@@ -110,11 +110,11 @@ TEST(WindowModel, UnmaximisingReturnsToTheNormalFrame) {
          m.configured({{500, 400}, {1900, 1000}});
        }, "frame 20,43 1900x1000"},
       {"a few pixels off, as borders stated late read: still centred",
-       [](WindowModel& m) { m.configured({{241, 99}, {1440, 921}}); }, "frame 240,61 1440x921"},
+       [](WindowModel& m) { m.configured({{241, 128}, {1440, 921}}); }, "frame 240,90 1440x921"},
   };
   for (const Case& c : cases) {
     Started started(kHd);
-    started.model.configured({{240, 98}, {1440, 921}});
+    started.model.configured({{240, 127}, {1440, 921}});
     c.before(started.model);
     started.maximised({{0, 37}, {1920, 1043}});
     EXPECT_EQ(describe(started.model.unmaximize()), "unmaximize") << c.name;
@@ -127,10 +127,10 @@ TEST(WindowModel, UnmaximisingReturnsToTheNormalFrame) {
 TEST(WindowModel, AsksAgainForAFrameTheWindowManagerEnlargesButLetsTheUserShrinkIt) {
   Started started(kHd);
   started.maximised({{0, 37}, {1920, 1043}});
-  ASSERT_EQ(describe(started.model.state_changed({})), "frame 240,61 1440x921");
+  ASSERT_EQ(describe(started.model.state_changed({})), "frame 240,90 1440x921");
   // A late frame at the maximised size: asked back, a few times only.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    EXPECT_EQ(describe(started.model.configured({{0, 37}, {1920, 1043}})), "frame 240,61 1440x921")
+    EXPECT_EQ(describe(started.model.configured({{0, 37}, {1920, 1043}})), "frame 240,90 1440x921")
         << attempt;
   }
   EXPECT_EQ(describe(started.model.configured({{0, 37}, {1920, 1043}})), "");
@@ -160,13 +160,21 @@ TEST(WindowModel, UnmaximisedByTheWindowManagerReturnsToTheNormalFrameToo) {
   EXPECT_EQ(describe(started.model.state_changed({})), "frame 240,43 1600x1000");
 }
 
-// openbox states the normal window's borders only after un-maximising.
-TEST(WindowModel, ACentredFrameFollowsDecorationsStatedLate) {
+// openbox states the normal window's borders only after un-maximising: a centred frame that
+// fits stays where it is, and one that no longer fits is moved inside the work area.
+TEST(WindowModel, ACentredFrameStaysCentredAsDecorationsAreStatedLate) {
   Started started(kHd, Insets{0, 22, 0, 0});
   started.maximised({{0, 22}, {1920, 1058}});
-  ASSERT_EQ(describe(started.model.state_changed({})), "frame 240,68 1440x921");
-  started.model.configured({{241, 90}, {1440, 921}});
-  EXPECT_EQ(describe(started.model.decorations_stated({1, 22, 1, 4})), "frame 239,66 1440x921");
+  ASSERT_EQ(describe(started.model.state_changed({})), "frame 240,90 1440x921");
+  // The window manager drew a 1-pixel border left of the window's own area.
+  started.model.configured({{241, 112}, {1440, 921}});
+  EXPECT_EQ(describe(started.model.decorations_stated({1, 22, 1, 4})), "");
+
+  Started laptop(kLaptop, Insets{0, 22, 0, 0});
+  laptop.maximised({{0, 22}, {1366, 746}});
+  ASSERT_EQ(describe(laptop.model.state_changed({})), "frame 0,0 1366x746");
+  laptop.model.configured({{0, 22}, {1366, 746}});
+  EXPECT_EQ(describe(laptop.model.decorations_stated({0, 37, 0, 0})), "limits 1280x727; frame 0,0 1366x731");
 }
 
 TEST(WindowModel, FullScreenAndBackReturnsToWhatTheWindowWas) {
@@ -181,11 +189,11 @@ TEST(WindowModel, FullScreenAndBackReturnsToWhatTheWindowWas) {
        {{.maximized = true, .full_screen = true}, {.maximized = true}}, ""},
       {"maximised, the maximised state dropped on the way in and not brought back", true,
        {{}, {.full_screen = true}, {}}, "limits 1280x741; maximize"},
-      {"normal", false, {{.full_screen = true}, {}}, "frame 240,61 1440x921"},
+      {"normal", false, {{.full_screen = true}, {}}, "frame 240,90 1440x921"},
   };
   for (const Case& c : cases) {
     Started started(kHd);
-    started.model.configured({{240, 98}, {1440, 921}});
+    started.model.configured({{240, 127}, {1440, 921}});
     if (c.maximised_before) started.maximised({{0, 37}, {1920, 1043}});
     EXPECT_EQ(describe(started.model.toggle_full_screen()), "full screen") << c.name;
     std::string last;
@@ -201,7 +209,7 @@ TEST(WindowModel, FullScreenAndBackReturnsToWhatTheWindowWas) {
     // Maximised again and back, whichever way: the frame the window started with.
     started.model.maximize();
     started.model.state_changed({.maximized = true});
-    EXPECT_EQ(describe(started.model.state_changed({})), "frame 240,61 1440x921") << c.name;
+    EXPECT_EQ(describe(started.model.state_changed({})), "frame 240,90 1440x921") << c.name;
   }
 }
 

@@ -61,7 +61,8 @@ class Replay {
       : header_(header),
         monitor_{{0, 0}, header.screen},
         work_area_(monitor_),
-        model_(window_spec(make_config().windows.front(), kMenuBar, !header.wayland)) {
+        spec_(window_spec(make_config().windows.front(), kMenuBar, !header.wayland)),
+        model_(spec_) {
     model_.room_changed(work_area_, monitor_);
   }
 
@@ -184,7 +185,9 @@ class Replay {
     if (!expect_restore_) return;
     expect_restore_ = false;
     if (!shaped_by_user_ && request.origin &&
-        *request.origin != centred_origin(work_area_, outer)) {
+        *request.origin != fit_frame({centred_origin(work_area_, spec_.centred_size), request.size},
+                                     {work_area_, decorations})
+                               .origin) {
       fault(asked + " is not centred in the work area");
     }
     if (normal_ && !room_changed_ && request != *normal_) {
@@ -199,6 +202,7 @@ class Replay {
   const Header header_;
   const Rect monitor_;
   Rect work_area_;
+  const WindowSpec spec_;
   WindowModel model_;
   int line_ = 0;
   bool started_ = false;

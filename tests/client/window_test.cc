@@ -51,10 +51,11 @@ class ClientWindowTest : public InProcessClientTest {
     GtkWidget* view = GTK_WIDGET(window_->web_view());
     return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
   }
-  // Whether the whole frame, title bar and borders included, is centred on the screen.
+  // Whether the frame's outer top-left corner is where a 1440×900 page centred on the screen
+  // would start.
   bool frame_centred() const {
     const GdkRectangle f = frame();
-    return Point{f.x, f.y} == centred_origin({{0, 0}, kTestScreen}, {f.width, f.height});
+    return Point{f.x, f.y} == centred_origin({{0, 0}, kTestScreen}, {1440, 900});
   }
   std::string describe() const {
     GdkRectangle f = frame();

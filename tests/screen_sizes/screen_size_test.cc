@@ -154,13 +154,11 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   ASSERT_TRUE(eventually([&] { return !window_->is_maximized(); })) << describe();
   EXPECT_TRUE(framed_inside_work_area()) << describe();
   if (roomy) {
-    // Room enough: the page's own 1440×900, the whole frame centred in the work area.
+    // Room enough: the page's own 1440×900, centred.
+    const Point centred = centred_origin(
+        {{work_area_.x, work_area_.y}, {work_area_.width, work_area_.height}}, {1440, 900});
     EXPECT_TRUE(eventually([&] {
-      const GdkRectangle f = frame();
-      const Point centred = centred_origin(
-          {{work_area_.x, work_area_.y}, {work_area_.width, work_area_.height}},
-          {f.width, f.height});
-      return view_size() == Size{1440, 900} && f.x == centred.x && f.y == centred.y;
+      return view_size() == Size{1440, 900} && frame().x == centred.x && frame().y == centred.y;
     })) << describe();
   } else {
     // The largest frame that fits: as wide or as tall as the work area, or the page's own size.
