@@ -97,6 +97,10 @@ void turn_wheel(int x, int y, int notches, bool control) {
 
 std::string shown_title(GtkWindow* window) { return property(xid(window), "_NET_WM_NAME", 1024); }
 
+uint32_t server_time(GtkWindow* window) {
+  return gdk_x11_get_server_time(gtk_widget_get_window(GTK_WIDGET(window)));
+}
+
 bool is_active_window(GtkWindow* window) {
   std::string active = property(DefaultRootWindow(x_display()), "_NET_ACTIVE_WINDOW", 1);
   return active.size() == sizeof(long) &&
