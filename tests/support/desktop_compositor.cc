@@ -59,22 +59,21 @@ Result<std::unique_ptr<DesktopCompositor>> DesktopCompositor::start(const std::s
   if (name == "kwin" && (kwin = kwin_without_capability(session)).empty()) {
     return Error::Setup("kwin_wayland is not installed (package kwin-wayland)");
   }
-  auto bus = SessionBus::start();
+  // The services the bus starts for the compositor live in its session too.
+  const std::vector<std::string> own = {"HOME=" + home.string(),
+                                        "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                        "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                        "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                                        "XDG_RUNTIME_DIR=" + runtime.string(),
+                                        "TMPDIR=" + session.string(),
+                                        "NO_AT_BRIDGE=1"};
+  auto bus = SessionBus::start(own);
   if (!bus) return bus.error();
   compositor->bus_ = std::move(bus).value();
 
-  std::vector<std::string> command = {"env",
-                                      "-u",
-                                      "DISPLAY",
-                                      "-u",
-                                      "WAYLAND_DISPLAY",
-                                      "HOME=" + home.string(),
-                                      "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                      "XDG_CACHE_HOME=" + (home / ".cache").string(),
-                                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                      "XDG_RUNTIME_DIR=" + runtime.string(),
-                                      compositor->bus_->environment_entry(),
-                                      "NO_AT_BRIDGE=1"};
+  std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+  command.insert(command.end(), own.begin(), own.end());
+  command.push_back(compositor->bus_->environment_entry());
   const std::vector<std::string> program = command_for(name, screen, kwin);
   command.insert(command.end(), program.begin(), program.end());
   compositor->process_ = spawn_quietly(command, session);

@@ -71,20 +71,22 @@ Result<std::unique_ptr<WindowManager>> WindowManager::start(const std::string& n
   std::filesystem::create_directories(home);
   std::filesystem::create_directories(runtime);
   chmod(runtime.c_str(), 0700);
-  auto bus = SessionBus::start();
+  // No accessibility bus: it would be looked for on the window manager's session bus. The
+  // services the bus starts for the window manager live in its session too.
+  const std::vector<std::string> own = {"HOME=" + home.string(),
+                                        "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                        "XDG_CACHE_HOME=" + (home / ".cache").string(),
+                                        "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                                        "XDG_RUNTIME_DIR=" + runtime.string(),
+                                        "TMPDIR=" + session.string(),
+                                        "NO_AT_BRIDGE=1"};
+  auto bus = SessionBus::start(own);
   if (!bus) return bus.error();
   manager->bus_ = std::move(bus).value();
 
-  std::vector<std::string> command = {
-      "env",
-      "HOME=" + home.string(),
-      "XDG_CONFIG_HOME=" + (home / ".config").string(),
-      "XDG_CACHE_HOME=" + (home / ".cache").string(),
-      "XDG_DATA_HOME=" + (home / ".local/share").string(),
-      "XDG_RUNTIME_DIR=" + runtime.string(),
-      manager->bus_->environment_entry(),
-      // No accessibility bus: it would be looked for on the window manager's session bus.
-      "NO_AT_BRIDGE=1"};
+  std::vector<std::string> command = {"env"};
+  command.insert(command.end(), own.begin(), own.end());
+  command.push_back(manager->bus_->environment_entry());
   command.insert(command.end(), known->command.begin(), known->command.end());
   manager->process_ = spawn_quietly(command);
 
