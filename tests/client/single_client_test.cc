@@ -1,7 +1,7 @@
 // One client per user session, on the test display with a window manager and a session bus of
 // the test's own: a start while the client runs, as the desktop makes it from the entry or from
 // a terminal, or two starts at the same moment, leave one client with one window, in front,
-// showing what it showed.
+// showing what it showed, whether it was minimised or behind another application's window.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -145,6 +145,52 @@ TEST_F(SingleClientTest, AnotherStartPresentsTheRunningWindowAsItWas) {
         << launch.how << ": the page is not as it was";
     EXPECT_EQ(client.window_count(), 1) << launch.how;
   }
+  EXPECT_TRUE(client.close());
+}
+
+// What a user meets most: the window is not minimised but behind another application's window,
+// and the user starts the client again from the desktop's launcher. The launcher's startup id
+// carries the time of that launch, later than anything done in the other window; with it, the
+// window manager lets the running window come forward and take the focus.
+TEST_F(SingleClientTest, AnotherStartRaisesTheWindowFromBehindAnotherApplication) {
+  auto started = ClientProcess::start(session_environment());
+  ASSERT_TRUE(started) << started.error().message();
+  ClientProcess& client = *started.value();
+  ASSERT_TRUE(poll_until([&] { return client.is_active(); }, seconds(20)));
+
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(other), "another application");
+  gtk_window_set_default_size(GTK_WINDOW(other), 1600, 1000);
+  gtk_widget_show(other);
+  gtk_window_maximize(GTK_WINDOW(other));
+  ASSERT_TRUE(poll_until(
+      [&] {
+        while (gtk_events_pending()) gtk_main_iteration();
+        if (!is_active_window(GTK_WINDOW(other))) {
+          gtk_window_present_with_time(GTK_WINDOW(other), server_time(GTK_WINDOW(other)));
+        }
+        return is_active_window(GTK_WINDOW(other)) && !client.is_active();
+      },
+      seconds(20), std::chrono::milliseconds(250)))
+      << "the other application's window never came in front";
+
+  std::vector<std::string> from_desktop = session_environment();
+  from_desktop.push_back(display_entry());
+  from_desktop.push_back("DESKTOP_STARTUP_ID=launcher-" + std::to_string(getpid()) + "-test_TIME" +
+                         std::to_string(server_time(GTK_WINDOW(other))));
+  auto second = ChildProcess::start(exec_line(session_path()), from_desktop);
+  ASSERT_TRUE(second) << second.error().message();
+  const std::optional<int> status = second.value()->wait_for(seconds(60));
+  EXPECT_TRUE(exited_with_zero(status)) << "it wrote: " << second.value()->standard_error();
+
+  EXPECT_TRUE(poll_until(
+      [&] {
+        while (gtk_events_pending()) gtk_main_iteration();
+        return client.is_active() && !is_active_window(GTK_WINDOW(other));
+      },
+      seconds(20)))
+      << "the window stayed behind the other application's";
+  gtk_widget_destroy(other);
   EXPECT_TRUE(client.close());
 }
 

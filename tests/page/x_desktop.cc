@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "drive/wait.h"
@@ -97,6 +98,10 @@ void turn_wheel(int x, int y, int notches, bool control) {
 
 std::string shown_title(GtkWindow* window) { return property(xid(window), "_NET_WM_NAME", 1024); }
 
+uint32_t server_time(GtkWindow* window) {
+  return gdk_x11_get_server_time(gtk_widget_get_window(GTK_WIDGET(window)));
+}
+
 bool is_active_window(GtkWindow* window) {
   std::string active = property(DefaultRootWindow(x_display()), "_NET_ACTIVE_WINDOW", 1);
   return active.size() == sizeof(long) &&
@@ -140,9 +145,20 @@ void request_user_maximize(GtkWindow* window, bool maximized) {
                       2});  // by a user
 }
 
-bool window_manager_caught_up(std::chrono::milliseconds timeout) {
-  // The window manager states the frame it would give a window it does not manage yet when
-  // asked, in turn with everything asked of it before: a window of its own, never shown, asks.
+namespace {
+
+bool supported(const char* hint) {
+  const std::string hints = property(DefaultRootWindow(x_display()), "_NET_SUPPORTED", 1024);
+  const long wanted = static_cast<long>(atom(hint));
+  for (size_t at = 0; at + sizeof(long) <= hints.size(); at += sizeof(long)) {
+    if (*reinterpret_cast<const long*>(hints.data() + at) == wanted) return true;
+  }
+  return false;
+}
+
+// The window manager states the frame it would give a window it does not manage yet when
+// asked, in turn with everything asked of it before: a window of its own, never shown, asks.
+bool frame_extents_answered(std::chrono::milliseconds timeout) {
   Display* display = x_display();
   const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XEvent event{};
@@ -158,6 +174,34 @@ bool window_manager_caught_up(std::chrono::milliseconds timeout) {
   XDestroyWindow(display, probe);
   XFlush(display);
   return answered;
+}
+
+// KWin does not offer that request. Every window manager owns its manager selection
+// (WM_S<screen>) and answers a request for it, in turn with everything asked of it before; the
+// answer comes on a connection of the test's own, which GTK's event loop does not read.
+bool manager_selection_answered(std::chrono::milliseconds timeout) {
+  XSync(x_display(), False);
+  Display* own = XOpenDisplay(DisplayString(x_display()));
+  if (!own) return false;
+  const Window requestor = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 1, 1, 0, 0, 0);
+  const std::string manager = "WM_S" + std::to_string(DefaultScreen(own));
+  XConvertSelection(own, XInternAtom(own, manager.c_str(), False),
+                    XInternAtom(own, "TIMESTAMP", False), XInternAtom(own, "TAVIX_PROBE", False),
+                    requestor, CurrentTime);
+  XFlush(own);
+  XEvent answer;
+  const bool answered = gtk::spin_until(
+      [&] { return XCheckTypedWindowEvent(own, requestor, SelectionNotify, &answer) == True; },
+      timeout);
+  XCloseDisplay(own);
+  return answered;
+}
+
+}  // namespace
+
+bool window_manager_caught_up(std::chrono::milliseconds timeout) {
+  return supported("_NET_REQUEST_FRAME_EXTENTS") ? frame_extents_answered(timeout)
+                                                 : manager_selection_answered(timeout);
 }
 
 void request_user_keep_above(GtkWindow* window, bool above) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ void turn_wheel(int x, int y, int notches, bool control);
 std::string shown_title(GtkWindow* window);
 // Whether the window manager has made this window the active one.
 bool is_active_window(GtkWindow* window);
+// The X server's time now, as a launcher stamps a start the user asked for (a realised window
+// of this process is needed to ask).
+uint32_t server_time(GtkWindow* window);
 // Asks the window manager for a new content size (logical pixels), as a user dragging an edge
 // does.
 void request_user_resize(GtkWindow* window, Size size);

@@ -36,15 +36,19 @@ bool takes_connections(const std::filesystem::path& socket_path) {
 
 }  // namespace
 
-Result<std::unique_ptr<SessionBus>> SessionBus::start() {
+Result<std::unique_ptr<SessionBus>> SessionBus::start(const std::vector<std::string>& session) {
   std::unique_ptr<SessionBus> bus(new SessionBus);
   if (bus->folder_.path().empty()) return Error::Setup("cannot make a folder for the bus");
   const std::filesystem::path daemon = in_path("dbus-daemon");
   if (daemon.empty()) return Error::Setup("no dbus-daemon (package dbus)");
   const std::filesystem::path socket_path = bus->folder_.path() / "bus";
+  std::vector<std::string_view> replaced;
+  for (const std::string& entry : session) replaced.push_back(entry.substr(0, entry.find('=')));
+  std::vector<std::string> environment = environment_without(replaced);
+  environment.insert(environment.end(), session.begin(), session.end());
   auto started = ChildProcess::start({daemon.string(), "--session", "--nofork", "--nopidfile",
                                       "--address=unix:path=" + socket_path.string()},
-                                     environment_without({}));
+                                     environment);
   if (!started) return started.error();
   bus->daemon_ = std::move(started).value();
   if (!poll_until([&] { return takes_connections(socket_path); }, std::chrono::seconds(20))) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "core/result.h"
@@ -13,8 +14,9 @@ namespace tavix::test {
 
 class SessionBus {
  public:
-  // Starts the daemon and waits until it takes connections.
-  static Result<std::unique_ptr<SessionBus>> start();
+  // Starts the daemon and waits until it takes connections. The services it starts get this
+  // process's environment, with the "NAME=value" entries of `session` in place of its own.
+  static Result<std::unique_ptr<SessionBus>> start(const std::vector<std::string>& session = {});
 
   // The entry that points a program at this bus: "DBUS_SESSION_BUS_ADDRESS=unix:path=…".
   std::string environment_entry() const;

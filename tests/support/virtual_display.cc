@@ -1,7 +1,5 @@
 #include "virtual_display.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,12 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <vector>
 
 #include "child_process.h"
-#include "polling.h"
 
 namespace tavix::test {
 namespace {
@@ -36,20 +31,6 @@ std::string read_display_number(int fd) {
   }
   return number;
 }
-
-bool window_manager_running(Display* display) {
-  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type;
-  int format;
-  unsigned long count = 0, remaining;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                     &format, &count, &remaining, &data);
-  if (data) XFree(data);
-  return count == 1;
-}
-
-bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
 // A caller that closed standard input or output (`<&- >&-`) leaves their numbers free: the pipe
 // the server reports on would take them, and the child's own redirection of its standard streams
@@ -89,34 +70,16 @@ Result<std::unique_ptr<VirtualDisplay>> VirtualDisplay::start(Size screen) {
   // A backend chosen in the caller's environment ("wayland") would keep GTK off this display.
   setenv("GDK_BACKEND", "x11", 1);
 
-  // The window manager keeps its log under the cache directory: one of its own, not the home.
-  display->wm_cache_.emplace("tavix-openbox");
-  display->window_manager_ = spawn_quietly(
-      {"env", "XDG_CACHE_HOME=" + display->wm_cache_->path().string(), "openbox", "--sm-disable"});
-
-  // One connection watches for the window manager, so that the server is never left without
-  // a client while it starts.
-  Display* watch = XOpenDisplay(display->name_.c_str());
-  if (!watch) return Error::Setup("cannot connect to Xvfb on " + display->name_);
-  bool running = false, exited = false;
-  poll_until(
-      [&] {
-        exited = has_exited(display->window_manager_);
-        running = !exited && window_manager_running(watch);
-        return running || exited;
-      },
-      std::chrono::seconds(30));
-  XCloseDisplay(watch);
-  if (running) return display;
-  if (exited) {
-    display->window_manager_ = -1;
-    return Error::Setup("openbox ended as it started (is the openbox package installed?)");
-  }
-  return Error::Setup("openbox did not start within 30 seconds");
+  auto chosen = WindowManager::chosen();
+  if (!chosen) return chosen.error();
+  auto window_manager = WindowManager::start(chosen.value());
+  if (!window_manager) return window_manager.error();
+  display->window_manager_ = std::move(window_manager).value();
+  return display;
 }
 
 VirtualDisplay::~VirtualDisplay() {
-  stop(window_manager_);
+  window_manager_.reset();
   stop(server_);
 }
 

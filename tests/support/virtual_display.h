@@ -1,17 +1,17 @@
-// A private X server (Xvfb) with a light window manager (openbox) on it, started by the page
-// test program itself: windows are placed, maximised and focused as on a desktop, no display
-// is needed on the machine, and the user's own display is never touched.
+// A private X server (Xvfb) with a window manager on it, started by the page test program
+// itself: windows are placed, maximised and focused as on a desktop, no display is needed on
+// the machine, and the user's own display is never touched. The window manager is openbox,
+// or the one TAVIX_TEST_WINDOW_MANAGER names (window_manager.h).
 #pragma once
 
 #include <sys/types.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/config.h"
 #include "core/result.h"
-#include "temp_folder.h"
+#include "window_manager.h"
 
 namespace tavix::test {
 
@@ -25,14 +25,14 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   const std::string& name() const { return name_; }
+  const std::string& window_manager() const { return window_manager_->name(); }
 
  private:
   VirtualDisplay() = default;
 
   std::string name_;
   pid_t server_ = -1;
-  pid_t window_manager_ = -1;
-  std::optional<TempFolder> wm_cache_;
+  std::unique_ptr<WindowManager> window_manager_;
 };
 
 }  // namespace tavix::test

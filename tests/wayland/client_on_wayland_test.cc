@@ -23,6 +23,7 @@
 #include "run_watchdog.h"
 #include "temp_folder.h"
 #include "test_screen.h"
+#include "wayland_test_compositor.h"
 #include "weston_display.h"
 
 namespace tavix::test {
@@ -77,9 +78,11 @@ TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
   EXPECT_TRUE(eventually([&] { return client.maximised(); })) << "never maximised";
   EXPECT_EQ(gtk_window_get_title(client.window()->gtk_window()),
             main_window_title(client.application().config().package));
-  // Maximised on this screen, the page takes its whole width.
-  EXPECT_TRUE(eventually([&] { return client.page_area().width == kTestScreen.width; }));
-  EXPECT_GE(client.page_area().height, 720);
+  // Maximised on this screen, the page takes its whole width, and its height less the title
+  // bar, the menu bar and a desktop's panel.
+  const Size screen = wayland_test_screen();
+  EXPECT_TRUE(eventually([&] { return client.page_area().width == screen.width; }));
+  EXPECT_GE(client.page_area().height, std::min(720, screen.height - 120));
 }
 
 // The widest span of the page's colour in any row of the compositor's output.

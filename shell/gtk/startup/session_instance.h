@@ -1,8 +1,9 @@
 // One client per user session. The client holds its application id as a name on the session
 // bus, through a GApplication as GTK programs do. A later start finds the name taken: it asks
-// the running client to present its window, handing over the launcher's startup id so that the
-// desktop lets that window take the focus and ends its launch feedback, and then ends without
-// opening the display. Where there is no session bus, every start is a client of its own.
+// the running client to present its window, handing over the launcher's ids (its Wayland
+// activation token, its X11 startup id) so that the desktop lets that window take the focus and
+// ends its launch feedback, and then ends without opening the display. Where there is no
+// session bus, every start is a client of its own.
 // Main thread only.
 #pragma once
 
@@ -38,7 +39,7 @@ class SessionInstance {
  private:
   explicit SessionInstance(GApplication* application) : application_(application) {}
 
-  static void on_present(GSimpleAction*, GVariant* startup_id, gpointer self);
+  static void on_present(GSimpleAction*, GVariant* launcher_ids, gpointer self);
 
   GObjectPtr<GApplication> application_;
   GtkPlatform* platform_ = nullptr;
