@@ -31,7 +31,7 @@ FindBar::FindBar(WebKitWebView* view) : view_(view), cancellable_(g_cancellable_
   GtkWidget* box = gtk_widget_get_parent(GTK_WIDGET(view));
   if (!GTK_IS_BOX(box)) return;
   build(box);
-  g_signal_connect(view, "notify::uri", G_CALLBACK(on_page_changed), this);
+  g_signal_connect(view, "notify::uri", G_CALLBACK(on_address), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load), this);
   g_signal_connect(view, "destroy", G_CALLBACK(on_view_destroyed), this);
   g_signal_connect(webkit_web_view_get_find_controller(view), "counted-matches",
@@ -71,11 +71,14 @@ void FindBar::build(GtkWidget* box) {
   gtk_container_add(GTK_CONTAINER(row), count_);
   gtk_container_add(GTK_CONTAINER(row), close_);
 
+  // Shown and hidden as a whole rather than revealed: what the bar holds is ready for the
+  // keys typed right after Ctrl+F.
   bar_ = gtk_search_bar_new();
   gtk_container_add(GTK_CONTAINER(bar_), row);
+  gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_), TRUE);
   gtk_widget_show_all(bar_);
-  gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_), FALSE);
-  gtk_widget_set_no_show_all(bar_, TRUE);  // the window's show_all leaves it as it is
+  gtk_widget_set_no_show_all(bar_, TRUE);  // the window's show_all leaves it hidden
+  gtk_widget_hide(bar_);
   gtk_box_pack_start(GTK_BOX(box), bar_, FALSE, FALSE, 0);
   GValue position = G_VALUE_INIT;
   g_value_init(&position, G_TYPE_INT);
@@ -102,59 +105,53 @@ void FindBar::build(GtkWidget* box) {
 }
 
 bool FindBar::is_open() const {
-  return bar_ && gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(bar_));
+  return bar_ && gtk_widget_get_visible(bar_);
 }
 
 void FindBar::open() {
   if (!bar_ || !view_) return;
   const bool was_open = is_open();
-  gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_), TRUE);
-  gtk_widget_grab_focus(entry_);
-  take_page_selection();
-  if (!was_open && gtk_entry_get_text_length(GTK_ENTRY(entry_))) search_anew();
+  gtk_widget_show(bar_);
+  // Selecting the entry's text would take the primary selection, and with it the page's own:
+  // the entry's text is selected once the page's has been read. The highlights went with the
+  // bar: its text is searched again, unless the page's selection takes its place.
+  gtk_entry_grab_focus_without_selecting(GTK_ENTRY(entry_));
+  take_page_selection(!was_open);
 }
 
 void FindBar::next() {
   if (!is_open()) open();
-  if (walk_) step(walk_->next());
+  step(true);
 }
 
 void FindBar::previous() {
   if (!is_open()) open();
-  if (walk_) step(walk_->previous());
+  step(false);
 }
 
 void FindBar::close() {
   if (!is_open()) return;
   ++search_;
-  walk_.reset();
+  total_.reset();
   if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
   show_count();
-  gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_), FALSE);
+  gtk_widget_hide(bar_);
   if (view_) gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 void FindBar::search_anew() {
   if (!view_ || !bar_) return;
   ++search_;
-  walk_.reset();
-  forms_.clear();
-  counts_.clear();
-  const std::string text = gtk_entry_get_text(GTK_ENTRY(entry_));
-  if (text.empty()) {
-    webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  total_.reset();
+  text_ = gtk_entry_get_text(GTK_ENTRY(entry_));
+  WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
+  if (text_.empty()) {
+    webkit_find_controller_search_finish(finder);
     show_count();
     return;
   }
-  forms_ = width_forms(text);
-  count_next_form();
-}
-
-void FindBar::count_next_form() {
   counts_asked_.push_back(search_);
-  webkit_find_controller_count_matches(webkit_web_view_get_find_controller(view_),
-                                       forms_[counts_.size()].c_str(), kFindOptions,
-                                       kMostMatches);
+  webkit_find_controller_count_matches(finder, text_.c_str(), kFindOptions, kMostMatches);
 }
 
 void FindBar::counted(int count) {
@@ -162,52 +159,39 @@ void FindBar::counted(int count) {
   const unsigned asked_by = counts_asked_.front();
   counts_asked_.pop_front();
   if (asked_by != search_ || !view_) return;
-  counts_.push_back(count);
-  if (counts_.size() < forms_.size()) {
-    count_next_form();
-    return;
-  }
-  walk_.emplace(counts_);
-  go_to_first();
-}
-
-void FindBar::go_to_first() {
+  total_ = count;
+  current_ = 1;
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
-  if (std::optional<std::size_t> form = walk_->first_form()) {
+  if (count) {
     clear_page_selection();
-    webkit_find_controller_search(finder, forms_[*form].c_str(), kFindOptions, kMostMatches);
+    webkit_find_controller_search(finder, text_.c_str(), kFindOptions, kMostMatches);
   } else {
     webkit_find_controller_search_finish(finder);
   }
   show_count();
 }
 
-void FindBar::step(std::optional<MatchWalk::Step> step) {
-  if (!step || !view_) return;
+void FindBar::step(bool forward) {
+  if (!view_ || !total_ || !*total_) return;
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
-  switch (step->kind) {
-    case MatchWalk::Step::kNext: webkit_find_controller_search_next(finder); break;
-    case MatchWalk::Step::kPrevious: webkit_find_controller_search_previous(finder); break;
-    case MatchWalk::Step::kFirst:
-    case MatchWalk::Step::kLast:
-      clear_page_selection();
-      webkit_find_controller_search(finder, forms_[step->form].c_str(), kFindOptions,
-                                    kMostMatches);
-      if (step->kind == MatchWalk::Step::kLast) webkit_find_controller_search_previous(finder);
-      break;
+  if (forward) {
+    webkit_find_controller_search_next(finder);
+    current_ = current_ % *total_ + 1;
+  } else {
+    webkit_find_controller_search_previous(finder);
+    current_ = current_ == 1 ? *total_ : current_ - 1;
   }
   show_count();
 }
 
 void FindBar::show_count() {
   if (!bar_) return;
-  const bool searched = walk_.has_value();
-  const std::string text = searched ? match_count_text(walk_->current(), walk_->total()) : "";
+  const std::string text = total_ ? match_count_text(current_, *total_) : "";
   gtk_label_set_text(GTK_LABEL(count_), text.c_str());
   // The entry's description carries the count too, so that a screen reader reads it as it
   // changes while the keyboard stays in the entry.
   atk_object_set_description(gtk_widget_get_accessible(entry_), text.c_str());
-  const bool steps = searched && walk_->total() > 0;
+  const bool steps = total_ && *total_ > 0;
   gtk_widget_set_sensitive(previous_, steps);
   gtk_widget_set_sensitive(next_, steps);
 }
@@ -218,7 +202,8 @@ void FindBar::clear_page_selection() {
   run_in_page(view_, "getSelection().removeAllRanges()", cancellable_.get(), nullptr, nullptr);
 }
 
-void FindBar::take_page_selection() {
+void FindBar::take_page_selection(bool search_anyway) {
+  search_when_taken_ = search_anyway;
   run_in_page(view_, "getSelection().toString().replace(/\\s+/g, ' ').trim().slice(0, 256)",
               cancellable_.get(), on_selection, this);
 }
@@ -230,13 +215,13 @@ void FindBar::on_selection(GObject* view, GAsyncResult* result, gpointer data) {
   if (!value) return;  // cancelled with the bar, or the page went meanwhile
   GObjectPtr<JSCValue> held(value);
   auto* self = static_cast<FindBar*>(data);
-  if (!jsc_value_is_string(value) || !self->is_open()) return;
-  GCharPtr text(jsc_value_to_string(value));
-  if (!*text.get() || std::string_view(text.get()) == gtk_entry_get_text(GTK_ENTRY(self->entry_))) {
-    return;
-  }
-  gtk_entry_set_text(GTK_ENTRY(self->entry_), text.get());
+  if (!self->is_open()) return;
+  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : g_strdup(""));
+  const bool taken =
+      *text.get() && std::string_view(text.get()) != gtk_entry_get_text(GTK_ENTRY(self->entry_));
+  if (taken) gtk_entry_set_text(GTK_ENTRY(self->entry_), text.get());  // searched once it rests
   gtk_editable_select_region(GTK_EDITABLE(self->entry_), 0, -1);
+  if (!taken && self->search_when_taken_) self->search_anew();
 }
 
 void FindBar::on_search_changed(GtkSearchEntry*, gpointer self) {
@@ -268,6 +253,10 @@ void FindBar::on_counted(WebKitFindController*, guint count, gpointer self) {
 void FindBar::on_page_changed(WebKitWebView* view, gpointer self) {
   auto* bar = static_cast<FindBar*>(self);
   if (bar->is_open() && !webkit_web_view_is_loading(view)) bar->search_anew();
+}
+
+void FindBar::on_address(WebKitWebView* view, GParamSpec*, gpointer self) {
+  on_page_changed(view, self);
 }
 
 void FindBar::on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {

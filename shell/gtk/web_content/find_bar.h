@@ -1,7 +1,7 @@
 // A window's find bar: a search bar right above the web view that finds text in the page the
 // view shows, as the user types, with the engine's find controller. It ignores case, wraps at
-// either end, highlights every match and scrolls the current one into view; full-width and
-// half-width letters and digits find each other. While it is open, the page's new content (a
+// either end, highlights every match and scrolls the current one into view; the engine lets
+// full-width and half-width letters and digits find each other. While it is open, the page's new content (a
 // console view switched, another page) is searched again. Main thread only.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/find_in_page.h"
 #include "gtk/gobject_ptr.h"
@@ -38,17 +37,16 @@ class FindBar {
 
  private:
   void build(GtkWidget* box);
-  // Looks for the entry's text anew: counts the matches of each of its forms, then goes to
-  // the first match.
+  // Looks for the entry's text anew: counts its matches, then goes to the first one.
   void search_anew();
-  void count_next_form();
   void counted(int count);
-  void go_to_first();
-  void step(std::optional<MatchWalk::Step> step);
+  void step(bool forward);
   void show_count();
   // Takes the page's selection away, so that the engine's next search starts at the top.
   void clear_page_selection();
-  void take_page_selection();
+  // Reads the text selected in the page into the entry; where there is none, searches the
+  // entry's text again when `search_anyway`.
+  void take_page_selection(bool search_anyway);
 
   static void on_search_changed(GtkSearchEntry*, gpointer self);
   static void on_activate(GtkEntry*, gpointer self);
@@ -58,6 +56,7 @@ class FindBar {
   static void on_previous(gpointer self);
   static void on_counted(WebKitFindController*, guint count, gpointer self);
   static void on_page_changed(WebKitWebView* view, gpointer self);
+  static void on_address(WebKitWebView* view, GParamSpec*, gpointer self);
   static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_view_destroyed(GtkWidget*, gpointer self);
   static void on_selection(GObject* view, GAsyncResult* result, gpointer self);
@@ -71,12 +70,13 @@ class FindBar {
   GtkWidget* close_ = nullptr;
   GObjectPtr<GCancellable> cancellable_;
 
-  std::vector<std::string> forms_;
-  std::vector<int> counts_;
+  std::string text_;
   // The search each count asked for belongs to, oldest first: the engine answers in order.
   std::deque<unsigned> counts_asked_;
   unsigned search_ = 0;
-  std::optional<MatchWalk> walk_;
+  std::optional<int> total_;  // once counted
+  int current_ = 0;           // 1-based
+  bool search_when_taken_ = false;
 };
 
 }  // namespace tavix::gtk
