@@ -54,14 +54,16 @@ class FindInPageTest : public PageTest {
     PageTest::TearDown();
   }
 
+  // The bar's parts, the hidden ones included (a screen reader may list them too).
   void collect(GtkWidget* widget) {
     if (GTK_IS_SEARCH_ENTRY(widget)) entry_ = widget;
     else if (GTK_IS_LABEL(widget) && !count_) count_ = widget;
-    else if (GTK_IS_BUTTON(widget) && gtk_widget_get_visible(widget)) buttons_.push_back(widget);
+    else if (GTK_IS_BUTTON(widget)) every_button_.push_back(widget);
+    if (GTK_IS_BUTTON(widget) && gtk_widget_get_visible(widget)) buttons_.push_back(widget);
     if (GTK_IS_CONTAINER(widget)) {
-      GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-      for (GList* child = children; child; child = child->next) collect(GTK_WIDGET(child->data));
-      g_list_free(children);
+      gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer self) {
+        static_cast<FindInPageTest*>(self)->collect(child);
+      }, this);
     }
   }
 
@@ -93,7 +95,8 @@ class FindInPageTest : public PageTest {
   GtkWidget* bar_ = nullptr;
   GtkWidget* entry_ = nullptr;
   GtkWidget* count_ = nullptr;
-  std::vector<GtkWidget*> buttons_;
+  std::vector<GtkWidget*> buttons_;  // shown: up, down, close
+  std::vector<GtkWidget*> every_button_;
 };
 
 // A view with many matches: typed, the text is counted as the page shows it and the first
@@ -190,7 +193,7 @@ TEST_F(FindInPageTest, StartsWithTheSelectionAndNamesEveryControl) {
   EXPECT_TRUE(says(match_count_text(1, eval<int>(shown_occurrences(selected)))));
 
   std::vector<std::string> unnamed;
-  for (GtkWidget* control : buttons_) {
+  for (GtkWidget* control : every_button_) {
     const char* name = atk_object_get_name(gtk_widget_get_accessible(control));
     if (!name || !*name) unnamed.push_back(G_OBJECT_TYPE_NAME(control));
   }

@@ -20,6 +20,19 @@ GtkWidget* icon_button(const char* icon, const char* name) {
   return button;
 }
 
+// The search bar's own close button, which the bar keeps hidden, is named all the same: a
+// screen reader may list hidden controls too.
+void name_unnamed_buttons(GtkWidget* widget, gpointer name) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  const char* named = atk_object_get_name(accessible);
+  if (GTK_IS_BUTTON(widget) && (!named || !*named)) {
+    atk_object_set_name(accessible, static_cast<const char*>(name));
+  }
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(GTK_CONTAINER(widget), name_unnamed_buttons, name);
+  }
+}
+
 void run_in_page(WebKitWebView* view, const char* script, GCancellable* cancellable,
                  GAsyncReadyCallback done, gpointer data) {
   webkit_web_view_evaluate_javascript(view, script, -1, kWorld, nullptr, cancellable, done, data);
@@ -76,6 +89,7 @@ void FindBar::build(GtkWidget* box) {
   bar_ = gtk_search_bar_new();
   gtk_container_add(GTK_CONTAINER(bar_), row);
   gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_), TRUE);
+  name_unnamed_buttons(bar_, const_cast<char*>("关闭查找栏"));
   gtk_widget_show_all(bar_);
   gtk_widget_set_no_show_all(bar_, TRUE);  // the window's show_all leaves it hidden
   gtk_widget_hide(bar_);
