@@ -166,7 +166,8 @@ TEST_F(FindInPageTest, WidthsFindEachOtherAndSplitWordsAreFound) {
   EXPECT_EQ(current_match(), "客户");
 }
 
-// While the bar is open, switching the console's view searches what the new view shows.
+// While the bar is open, switching the console's view searches what the new view shows; after
+// a click in the page, the next step starts again at the first match, so the count holds.
 TEST_F(FindInPageTest, ViewSwitchSearchesAgain) {
   load("client/dashboard.html#home");
   open_bar();
@@ -175,6 +176,13 @@ TEST_F(FindInPageTest, ViewSwitchSearchesAgain) {
   click(".nav-i[data-p=\"lib\"]");
   ASSERT_TRUE(wait_for("location.hash === '#lib'"));
   const int on_lib = eval<int>(shown_occurrences("线索"));
+  ASSERT_GE(on_lib, 3);
+  EXPECT_TRUE(says(match_count_text(1, on_lib)));
+  EXPECT_EQ(current_match(), "线索");
+  keys("<Control>g");
+  EXPECT_TRUE(says(match_count_text(2, on_lib)));
+  click("#p-lib h2");
+  keys("<Control>g");
   EXPECT_TRUE(says(match_count_text(1, on_lib)));
   EXPECT_EQ(current_match(), "线索");
 }

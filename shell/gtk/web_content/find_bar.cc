@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "app/find_in_page.h"
+
 namespace tavix::gtk {
 namespace {
 
 constexpr const char* kPlaceholder = "在页面中查找";
-constexpr guint kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-// Beyond this many matches of one form the engine stops counting and highlighting.
+constexpr guint kFindOptions =
+    WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+// Beyond this many matches the engine stops counting and highlighting.
 constexpr guint kMostMatches = 10000;
 // Scripts of the find bar's own run apart from the page's.
 constexpr const char* kWorld = "tavix-find";
@@ -46,6 +49,7 @@ FindBar::FindBar(WebKitWebView* view) : view_(view), cancellable_(g_cancellable_
   build(box);
   g_signal_connect(view, "notify::uri", G_CALLBACK(on_address), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load), this);
+  g_signal_connect(view, "button-press-event", G_CALLBACK(on_page_click), this);
   g_signal_connect(view, "destroy", G_CALLBACK(on_view_destroyed), this);
   g_signal_connect(webkit_web_view_get_find_controller(view), "counted-matches",
                    G_CALLBACK(on_counted), this);
@@ -174,9 +178,14 @@ void FindBar::counted(int count) {
   counts_asked_.pop_front();
   if (asked_by != search_ || !view_) return;
   total_ = count;
+  go_to_first();
+}
+
+void FindBar::go_to_first() {
   current_ = 1;
+  clicked_ = false;
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
-  if (count) {
+  if (*total_) {
     clear_page_selection();
     webkit_find_controller_search(finder, text_.c_str(), kFindOptions, kMostMatches);
   } else {
@@ -187,6 +196,10 @@ void FindBar::counted(int count) {
 
 void FindBar::step(bool forward) {
   if (!view_ || !total_ || !*total_) return;
+  if (clicked_) {
+    go_to_first();
+    return;
+  }
   WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
   if (forward) {
     webkit_find_controller_search_next(finder);
@@ -275,6 +288,11 @@ void FindBar::on_address(WebKitWebView* view, GParamSpec*, gpointer self) {
 
 void FindBar::on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_FINISHED) on_page_changed(view, self);
+}
+
+gboolean FindBar::on_page_click(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<FindBar*>(self)->clicked_ = true;
+  return FALSE;
 }
 
 void FindBar::on_view_destroyed(GtkWidget*, gpointer data) {

@@ -1,8 +1,8 @@
 // A window's find bar: a search bar right above the web view that finds text in the page the
 // view shows, as the user types, with the engine's find controller. It ignores case, wraps at
 // either end, highlights every match and scrolls the current one into view; the engine lets
-// full-width and half-width letters and digits find each other. While it is open, the page's new content (a
-// console view switched, another page) is searched again. Main thread only.
+// full-width and half-width letters and digits find each other. While it is open, the page's
+// new content (a console view switched, another page) is searched again. Main thread only.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/find_in_page.h"
 #include "gtk/gobject_ptr.h"
 
 namespace tavix::gtk {
@@ -40,6 +39,7 @@ class FindBar {
   // Looks for the entry's text anew: counts its matches, then goes to the first one.
   void search_anew();
   void counted(int count);
+  void go_to_first();
   void step(bool forward);
   void show_count();
   // Takes the page's selection away, so that the engine's next search starts at the top.
@@ -58,6 +58,7 @@ class FindBar {
   static void on_page_changed(WebKitWebView* view, gpointer self);
   static void on_address(WebKitWebView* view, GParamSpec*, gpointer self);
   static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_page_click(GtkWidget*, GdkEvent*, gpointer self);
   static void on_view_destroyed(GtkWidget*, gpointer self);
   static void on_selection(GObject* view, GAsyncResult* result, gpointer self);
 
@@ -75,7 +76,10 @@ class FindBar {
   std::deque<unsigned> counts_asked_;
   unsigned search_ = 0;
   std::optional<int> total_;  // once counted
-  int current_ = 0;           // 1-based
+  // The bar counts the engine's steps itself, from the first match; a click in the page moves
+  // where the engine would go on from, so the next step starts at the first match again.
+  int current_ = 0;  // 1-based
+  bool clicked_ = false;
   bool search_when_taken_ = false;
 };
 
