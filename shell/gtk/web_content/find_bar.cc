@@ -112,6 +112,7 @@ void FindBar::build(GtkWidget* box) {
                            this);
   g_signal_connect(entry_, "search-changed", G_CALLBACK(on_search_changed), this);
   g_signal_connect(entry_, "activate", G_CALLBACK(on_activate), this);
+  g_signal_connect(entry_, "insert-text", G_CALLBACK(on_insert), this);
   g_signal_connect_after(entry_, "key-press-event", G_CALLBACK(on_entry_key), this);
   g_signal_connect(entry_, "stop-search", G_CALLBACK(on_stop), this);
   g_signal_connect_swapped(entry_, "next-match", G_CALLBACK(on_next), this);
@@ -133,7 +134,10 @@ void FindBar::open() {
   // Selecting the entry's text would take the primary selection, and with it the page's own:
   // the entry's text is selected once the page's has been read. The highlights went with the
   // bar: its text is searched again, unless the page's selection takes its place.
+  // Until then, what is typed takes the place of the text as if it were selected.
   gtk_entry_grab_focus_without_selecting(GTK_ENTRY(entry_));
+  typing_replaces_ = gtk_entry_get_text_length(GTK_ENTRY(entry_)) > 0;
+  selection_pending_ = true;
   take_page_selection(!was_open);
 }
 
@@ -242,7 +246,9 @@ void FindBar::on_selection(GObject* view, GAsyncResult* result, gpointer data) {
   if (!value) return;  // cancelled with the bar, or the page went meanwhile
   GObjectPtr<JSCValue> held(value);
   auto* self = static_cast<FindBar*>(data);
-  if (!self->is_open()) return;
+  // Where the user typed first, what was typed stands.
+  if (!self->is_open() || !self->selection_pending_) return;
+  self->selection_pending_ = self->typing_replaces_ = false;
   GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : g_strdup(""));
   const bool taken =
       *text.get() && std::string_view(text.get()) != gtk_entry_get_text(GTK_ENTRY(self->entry_));
@@ -254,6 +260,15 @@ void FindBar::on_selection(GObject* view, GAsyncResult* result, gpointer data) {
 void FindBar::on_search_changed(GtkSearchEntry*, gpointer self) {
   auto* bar = static_cast<FindBar*>(self);
   if (bar->is_open()) bar->search_anew();
+}
+
+void FindBar::on_insert(GtkEditable* entry, gchar*, gint, gint* position, gpointer data) {
+  auto* self = static_cast<FindBar*>(data);
+  self->selection_pending_ = false;
+  if (!self->typing_replaces_) return;
+  self->typing_replaces_ = false;
+  gtk_editable_delete_text(entry, 0, -1);
+  *position = 0;
 }
 
 void FindBar::on_activate(GtkEntry*, gpointer self) { static_cast<FindBar*>(self)->next(); }

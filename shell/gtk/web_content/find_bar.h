@@ -49,6 +49,7 @@ class FindBar {
   void take_page_selection(bool search_anyway);
 
   static void on_search_changed(GtkSearchEntry*, gpointer self);
+  static void on_insert(GtkEditable* entry, gchar*, gint, gint* position, gpointer self);
   static void on_activate(GtkEntry*, gpointer self);
   static gboolean on_entry_key(GtkWidget*, GdkEventKey* event, gpointer self);
   static void on_stop(GtkSearchEntry*, gpointer self);
@@ -81,6 +82,10 @@ class FindBar {
   int current_ = 0;  // 1-based
   bool clicked_ = false;
   bool search_when_taken_ = false;
+  // The page's selection is still to come into the entry, unless the user types first.
+  bool selection_pending_ = false;
+  // Opened on an earlier text that is not yet selected: typing replaces it all the same.
+  bool typing_replaces_ = false;
 };
 
 }  // namespace tavix::gtk
