@@ -95,6 +95,26 @@ class PrintTest : public PageTest {
     printer_.reset(file_printer());
     ASSERT_TRUE(printer_) << "the toolkit offers no file printer";
     ASSERT_FALSE(folder_.path().empty());
+    had_recent_files_ = fs::exists(recent_files());
+    g_signal_connect_swapped(gtk_recent_manager_get_default(), "changed",
+                             G_CALLBACK(+[](int* saved) { ++*saved; }), &recent_saves_);
+  }
+
+  // The toolkit lists a printed file among the recently used ones, and writes the list a moment
+  // later, under the home that later tests check is left as it was: once it is written, the
+  // list goes again where printing made it.
+  void TearDown() override {
+    if (!pdf_.empty() && !had_recent_files_) {
+      wait_until([&] { return recent_saves_ > 0 && fs::exists(recent_files()); });
+    }
+    g_signal_handlers_disconnect_by_data(gtk_recent_manager_get_default(), &recent_saves_);
+    std::error_code ignored;
+    if (!had_recent_files_) fs::remove(recent_files(), ignored);
+    PageTest::TearDown();
+  }
+
+  static fs::path recent_files() {
+    return fs::path(g_get_user_data_dir()) / "recently-used.xbel";
   }
 
   // Prints the page the view shows to `name`.pdf as the print dialog does once the file
@@ -120,12 +140,12 @@ class PrintTest : public PageTest {
       std::string error;
     } outcome;
     g_signal_connect(operation.get(), "failed",
-                     G_CALLBACK(+[](WebKitPrintOperation*, GError* error, Outcome* outcome) {
-                       outcome->error = error->message;
+                     G_CALLBACK(+[](WebKitPrintOperation*, GError* error, Outcome* seen) {
+                       seen->error = error->message;
                      }),
                      &outcome);
     g_signal_connect_swapped(operation.get(), "finished",
-                             G_CALLBACK(+[](Outcome* outcome) { outcome->finished = true; }),
+                             G_CALLBACK(+[](Outcome* seen) { seen->finished = true; }),
                              &outcome);
     webkit_print_operation_print(operation.get());
     const bool finished = wait_until([&] { return outcome.finished; }, milliseconds(60000));
@@ -163,6 +183,8 @@ class PrintTest : public PageTest {
   TempFolder folder_{"tavix-print"};
   gtk::GObjectPtr<GtkPrinter> printer_;
   fs::path pdf_;
+  bool had_recent_files_ = false;
+  int recent_saves_ = 0;
 };
 
 constexpr guint32 kSideBar = 0x0E1B33;  // the console's side bar
