@@ -19,12 +19,16 @@ enum class MenuAction {
   kShowAll,
   kQuit,
   kCloseWindow,
+  kPrint,
   kUndo,
   kRedo,
   kCut,
   kCopy,
   kPaste,
   kSelectAll,
+  kFind,
+  kFindNext,
+  kFindPrevious,
   kZoomIn,
   kZoomOut,
   kActualSize,
@@ -66,8 +70,9 @@ struct Menu {
   AboutInfo about;
 };
 
-// The standard menu bar: application menu, File, Edit, View, Window. The View menu's zoom items
-// change the page zoom; the Window menu's Zoom maximises the window. The application menu and
+// The standard menu bar: application menu, File, Edit, View, Window. File prints what the window
+// shows; Edit's find items look for text in the page; the View menu's zoom items change the
+// page zoom; the Window menu's Zoom maximises the window. The application menu and
 // its About item carry the product name; Hide and Quit carry the display name.
 Menu application_menu(const PackageInfo& package, const Packaging& packaging,
                       const std::string& display_name);

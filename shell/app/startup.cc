@@ -5,6 +5,7 @@
 #include "app/collector_pacing.h"
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
+#include "app/print_style.h"
 #include "app/reduced_motion.h"
 #include "core/core_dump.h"
 
@@ -24,7 +25,8 @@ WebContent Application::web_content() const {
       {std::string(shell_page_script()), std::string(keyboard_access_script()),
        std::string(collector_pacing_script())},
       [this](const PageMessage& message) { return bridge_.handle(message); },
-      {std::string(focus_ring_style_sheet()), std::string(reduced_motion_style_sheet())},
+      {std::string(focus_ring_style_sheet()), std::string(reduced_motion_style_sheet()),
+       std::string(print_style_sheet())},
   };
   content.document_start_scripts.insert(content.document_start_scripts.end(),
                                         extra_scripts_.begin(), extra_scripts_.end());

@@ -26,8 +26,11 @@ TEST(ApplicationMenu, HasTheStandardItemsAndShortcuts) {
             (std::vector<std::string>{"About TAVIX智能获客系统", "-", "Services", "-",
                                       "Hide TAVIX智能获客系统", "Hide Others", "Show All", "-",
                                       "Quit TAVIX智能获客系统"}));
+  EXPECT_EQ(titles(menu.submenus[1]),
+            (std::vector<std::string>{"Print…", "-", "Close Window"}));
   EXPECT_EQ(titles(menu.submenus[2]),
-            (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"}));
+            (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All",
+                                      "-", "Find…", "Find Next", "Find Previous"}));
   EXPECT_EQ(titles(menu.submenus[3]),
             (std::vector<std::string>{"Zoom In", "Zoom Out", "Actual Size", "-",
                                       "Toggle Full Screen"}));
@@ -40,9 +43,13 @@ TEST(ApplicationMenu, HasTheStandardItemsAndShortcuts) {
   } cases[] = {
       {0, 5, {'H', Shortcut::kCommand | Shortcut::kOption}},
       {0, 8, {'Q', Shortcut::kCommand}},
-      {1, 0, {'W', Shortcut::kCommand}},
+      {1, 0, {'P', Shortcut::kCommand}},
+      {1, 2, {'W', Shortcut::kCommand}},
       {2, 1, {'Z', Shortcut::kCommand | Shortcut::kShift}},
       {2, 4, {'C', Shortcut::kCommand}},
+      {2, 8, {'F', Shortcut::kCommand}},
+      {2, 9, {'G', Shortcut::kCommand}},
+      {2, 10, {'G', Shortcut::kCommand | Shortcut::kShift}},
       {3, 0, {'+', Shortcut::kCommand}},
       {3, 1, {'-', Shortcut::kCommand}},
       {3, 2, {'0', Shortcut::kCommand}},

@@ -8,6 +8,7 @@
 #include "app/collector_pacing.h"
 #include "app/keyboard_access.h"
 #include "app/page_script.h"
+#include "app/print_style.h"
 #include "app/reduced_motion.h"
 #include "core/identity.h"
 #include "fake_platform.h"
@@ -52,7 +53,8 @@ TEST_F(StartupTest, GivesTheWebViewThePageServerTheShellScriptAndTheBridge) {
               ElementsAre(std::string(shell_page_script()), std::string(keyboard_access_script()),
                           std::string(collector_pacing_script())));
   EXPECT_THAT(content.style_sheets, ElementsAre(std::string(focus_ring_style_sheet()),
-                                                std::string(reduced_motion_style_sheet())));
+                                                std::string(reduced_motion_style_sheet()),
+                                                std::string(print_style_sheet())));
   // An empty store has not even the landing page: the server's 404.
   EXPECT_FALSE(content.scheme_handler("app://localhost"));
   Result<std::string> name = content.message_handler({"main", "app://localhost", "app.name", ""});

@@ -288,5 +288,59 @@ TEST_F(InputMethodTest, EnterWhileComposingSubmitsNothing) {
   EXPECT_TRUE(alerts().empty());
 }
 
+// The first widget of `type` under `widget`, itself included; null when there is none.
+GtkWidget* first_of(GtkWidget* widget, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* child = children; child && !found; child = child->next) {
+    found = first_of(GTK_WIDGET(child->data), type);
+  }
+  g_list_free(children);
+  return found;
+}
+
+// Pinyin typed into the find bar composes inline in its entry, and the chosen candidate goes
+// into it once, and is looked for.
+TEST_F(InputMethodTest, FindBarComposesInlineAndTakesTheCandidateOnce) {
+  GtkWidget* bar = first_of(gtk_widget_get_parent(GTK_WIDGET(web_view())), GTK_TYPE_SEARCH_BAR);
+  ASSERT_TRUE(bar);
+  GtkWidget* entry = first_of(bar, GTK_TYPE_SEARCH_ENTRY);
+  GtkWidget* count = first_of(bar, GTK_TYPE_LABEL);
+  test::press_keys("<Control>f");
+  ASSERT_TRUE(wait_until([&] { return gtk_widget_has_focus(entry); }));
+  std::string preedit;
+  g_signal_connect(entry, "preedit-changed",
+                   G_CALLBACK(+[](GtkEntry*, const char* text, std::string* preedit) {
+                     *preedit = text;
+                   }),
+                   &preedit);
+  auto text = [&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))); };
+  // As in compose(): until the module has joined the daemon, a letter goes in as it is.
+  const bool composing = wait_until(
+      [&] {
+        gtk_entry_set_text(GTK_ENTRY(entry), "");
+        preedit.clear();
+        test::press_keys("k");
+        wait_until([&] { return !preedit.empty() || !text().empty(); });
+        return !preedit.empty() && text().empty();
+      },
+      milliseconds(30000));
+  ASSERT_TRUE(composing) << "the input method never took the keys";
+  for (const char* letter : {"e", "h", "u"}) test::press_keys(letter);
+  EXPECT_TRUE(wait_until([&] { return preedit.size() > 3; })) << preedit;
+  EXPECT_EQ(text(), "") << "the letters went into the entry while composing";
+  test::press_keys("1");
+  ASSERT_TRUE(wait_until([&] { return !text().empty() && preedit.empty(); })) << text();
+  EXPECT_TRUE(eval<bool>("/^[\\u4e00-\\u9fff]{2}$/.test(" + json_string(text()) + ")"))
+      << "the entry took " << text();
+  EXPECT_TRUE(wait_until([&] { return *gtk_label_get_text(GTK_LABEL(count)) != 0; }))
+      << "the committed text was not looked for";
+  g_signal_handlers_disconnect_by_data(entry, &preedit);
+  test::press_keys("Escape");
+  EXPECT_TRUE(wait_until([&] { return !gtk_widget_get_visible(bar); }));
+}
+
 }  // namespace
 }  // namespace tavix::test

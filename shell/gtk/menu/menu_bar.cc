@@ -81,4 +81,23 @@ MenuAction menu_item_action(GtkMenuItem* item) {
   return static_cast<MenuAction>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kActionKey)));
 }
 
+GtkWidget* menu_bar_item(GtkWidget* bar, MenuAction action) {
+  GtkWidget* found = nullptr;
+  GList* titles = gtk_container_get_children(GTK_CONTAINER(bar));
+  for (GList* title = titles; title && !found; title = title->next) {
+    GtkWidget* items = gtk_menu_item_get_submenu(GTK_MENU_ITEM(title->data));
+    if (!items) continue;
+    GList* entries = gtk_container_get_children(GTK_CONTAINER(items));
+    for (GList* entry = entries; entry && !found; entry = entry->next) {
+      if (g_object_get_data(G_OBJECT(entry->data), kActionKey) &&
+          menu_item_action(GTK_MENU_ITEM(entry->data)) == action) {
+        found = GTK_WIDGET(entry->data);
+      }
+    }
+    g_list_free(entries);
+  }
+  g_list_free(titles);
+  return found;
+}
+
 }  // namespace tavix::gtk

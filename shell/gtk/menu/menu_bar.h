@@ -27,5 +27,7 @@ const std::set<MenuAction>& actions_without_linux_meaning();
 GtkWidget* build_menu_bar(const Menu& menu, GtkAccelGroup* accelerators, GCallback on_item,
                           gpointer target, const std::set<MenuAction>& unavailable = {});
 MenuAction menu_item_action(GtkMenuItem* item);
+// The item of a bar build_menu_bar() made that performs `action`; null when it has none.
+GtkWidget* menu_bar_item(GtkWidget* bar, MenuAction action);
 
 }  // namespace tavix::gtk

@@ -6,6 +6,7 @@
 #include "gtk/menu/menu_actions.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
+#include "gtk/web_content/page_printer.h"
 #include "gtk/window/screen_room.h"
 #include "gtk/window/window_attributes.h"
 #include "gtk/window/window_background.h"
@@ -46,6 +47,7 @@ AppWindow::AppWindow(GtkPlatform& platform, const WindowConfig& config, WebConte
                                                      std::move(content)) {}
 
 AppWindow::~AppWindow() {
+  find_bar_.reset();
   page_zoomer_.reset();
   unresponsive_page_.reset();
   web_process_recovery_.reset();
@@ -85,6 +87,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   web_process_recovery_ = std::make_unique<WebProcessRecovery>(web_view(), std::cerr);
   page_zoomer_ = std::make_unique<PageZoomer>(web_view());
   unresponsive_page_ = std::make_unique<UnresponsivePage>(web_view());
+  find_bar_ = std::make_unique<FindBar>(web_view());
 
   system_ = window_system_for(window, box);
   model_.emplace(window_spec(config, chrome_height, system_->places_itself()));
@@ -120,6 +123,9 @@ int AppWindow::add_menu_bar(GtkBox* box, const Menu& menu) {
   keep_toolkit_background(menu_bar);
   gtk_box_pack_start(box, menu_bar, FALSE, FALSE, 0);
   g_object_unref(accelerators);
+  if (GtkWidget* print = menu_bar_item(menu_bar, MenuAction::kPrint)) {
+    grey_out_while_loading(print, web_view());
+  }
   gtk_widget_show_all(menu_bar);  // a menu bar measures only the items it shows
   int height = 0;
   gtk_widget_get_preferred_height(menu_bar, nullptr, &height);
@@ -168,6 +174,10 @@ void AppWindow::zoom_page(ZoomChange change) {
 
 void AppWindow::close() {
   if (!closed_) gtk_widget_destroy(window_.get());
+}
+
+void AppWindow::print() {
+  if (!closed_) print_page(web_view(), gtk_window(), std::cerr);
 }
 
 void AppWindow::perform(MenuAction action) { perform_menu_action(action, *this, platform_); }

@@ -16,6 +16,7 @@
 #include "app/user_activation.h"
 #include "app/window_model.h"
 #include "gtk/gobject_ptr.h"
+#include "gtk/web_content/find_bar.h"
 #include "gtk/web_content/navigation_guard.h"
 #include "gtk/web_content/page_zoomer.h"
 #include "gtk/web_content/unresponsive_page.h"
@@ -55,6 +56,9 @@ class AppWindow final : public PlatformWindow {
   void zoom_page(ZoomChange change);
   void close();
   bool closed() const { return closed_; }
+  // The print dialog for the page the window shows.
+  void print();
+  FindBar& find_bar() { return *find_bar_; }
 
   // What the menu item for `action` does, chosen in this window.
   void perform(MenuAction action);
@@ -92,6 +96,7 @@ class AppWindow final : public PlatformWindow {
   std::unique_ptr<WebProcessRecovery> web_process_recovery_;
   std::unique_ptr<PageZoomer> page_zoomer_;
   std::unique_ptr<UnresponsivePage> unresponsive_page_;
+  std::unique_ptr<FindBar> find_bar_;
   std::unique_ptr<WindowSystem> system_;
   std::optional<WindowModel> model_;
   bool closed_ = false;
