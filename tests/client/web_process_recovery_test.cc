@@ -2,6 +2,8 @@
 // it dies again within a minute the window says so and waits for the user to try again. A page
 // whose process stops answering (here: stopped) is shown as such until it answers again. The
 // bars' buttons are named for assistive technologies and reached with Tab and Shift+Tab.
+// The window is the page harness's one for the whole program, and it counts its page's deaths
+// over a minute: run these again in a fresh program, not with --gtest_repeat.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
