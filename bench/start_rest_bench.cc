@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "core/config.h"
 #include "gtk/startup/run_client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
@@ -153,7 +154,8 @@ int run_bare(Probe& probe, bool same_page, bool on_the_cpu) {
   webkit_web_context_register_uri_scheme(
       context, "bare", same_page ? serve_stored_bytes : serve_bare_page, nullptr, nullptr);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
+  gtk_window_set_default_size(GTK_WINDOW(window), kMainWindowSize.width,
+                              kMainWindowSize.height);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   if (on_the_cpu) {
     webkit_settings_set_hardware_acceleration_policy(

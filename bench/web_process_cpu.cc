@@ -6,9 +6,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "app/system_file.h"
 
 namespace tavix::bench {
 
@@ -20,8 +21,9 @@ std::map<int, long> web_process_ticks() {
   while (dirent* entry = proc ? readdir(proc) : nullptr) {
     const int pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // A process that ends as it is read gives nothing.
+    const std::string text =
+        read_system_file("/proc/" + std::to_string(pid) + "/stat").value_or("");
     const size_t open = text.find('('), close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
     name_of[pid] = text.substr(open + 1, close - open - 1);

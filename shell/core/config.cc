@@ -27,8 +27,8 @@ WindowConfig main_window(const PackageInfo& package) {
   w.start_page = {StartPage::Kind::kAppPage, "index.html"};
   w.file_drop = true;
   w.center = true;
-  w.width = 1440;
-  w.height = 900;
+  w.width = kMainWindowSize.width;
+  w.height = kMainWindowSize.height;
   w.min_width = 1280;
   w.min_height = 720;
   w.resizable = true;

@@ -49,6 +49,9 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
+// The main window's content size where the screen has room for it: the pages' 1440 × 900 view.
+inline constexpr Size kMainWindowSize{1440, 900};
+
 struct Point {
   int x = 0;
   int y = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/identity.h"
+#include "core/origin.h"
 #include "fake_platform.h"
 
 namespace tavix {
@@ -20,7 +21,7 @@ class PageBridgeTest : public ::testing::Test {
  protected:
   Result<std::string> send(std::string command, std::string argument = "",
                            std::string origin = "app://localhost") {
-    return bridge_.handle({"main", origin, command, argument});
+    return bridge_.handle({std::string(kMainWindowLabel), origin, command, argument});
   }
 
   Config config_ = make_config();
@@ -30,16 +31,17 @@ class PageBridgeTest : public ::testing::Test {
 };
 
 TEST_F(PageBridgeTest, AnswersNameVersionAndWindowState) {
-  test::FakeWindow& window = platform_.add_window("main");
+  test::FakeWindow& window = platform_.add_window(kMainWindowLabel);
   window.maximized = true;
   EXPECT_EQ(send("app.name").value(), "\"TAVIX智能获客系统\"");
   EXPECT_EQ(send("app.version").value(), "\"" + std::string(identity::kVersion) + "\"");
   EXPECT_EQ(send("window.state").value(),
-            R"({"label":"main","maximized":true,"minimized":false})");
+            R"({"label":")" + std::string(kMainWindowLabel) +
+                R"(","maximized":true,"minimized":false})");
 }
 
 TEST_F(PageBridgeTest, RefusesWhatWouldChangeWindowsTheApplicationOrTheSystem) {
-  platform_.add_window("main");
+  platform_.add_window(kMainWindowLabel);
   for (const char* command :
        {"window.close", "window.create", "window.setTitle", "window.maximize", "app.hide",
         "app.show", "app.exit", "process.exit", "process.relaunch", "program.run",
@@ -81,7 +83,7 @@ TEST_F(PageBridgeTest, OpensOnlyAddressesThatMatchTheOpenPattern) {
       "tel:+864008001234", "mailto:", "app://localhost/index.html", " https://example.com",
       "HTTPS://example.com",
   };
-  test::FakeWindow& window = platform_.add_window("main");
+  test::FakeWindow& window = platform_.add_window(kMainWindowLabel);
   window.user_actions = 100;
   for (const char* address : opened) EXPECT_TRUE(send("shell.open", address)) << address;
   for (const char* address : refused) {
@@ -94,7 +96,7 @@ TEST_F(PageBridgeTest, OpensOnlyAddressesThatMatchTheOpenPattern) {
 }
 
 TEST_F(PageBridgeTest, OpensOneAddressPerUserAction) {
-  test::FakeWindow& window = platform_.add_window("main");
+  test::FakeWindow& window = platform_.add_window(kMainWindowLabel);
   auto open_200_times = [&] {
     for (int i = 0; i < 200; ++i) (void)send("shell.open", "https://beian.miit.gov.cn/");
   };
@@ -116,7 +118,7 @@ TEST_F(PageBridgeTest, OpensOneAddressPerUserAction) {
 }
 
 TEST_F(PageBridgeTest, ReadsCommandsAndAddressesWhole) {
-  platform_.add_window("main").user_actions = 10;
+  platform_.add_window(kMainWindowLabel).user_actions = 10;
   using namespace std::string_literals;
   for (const std::string& command : {"shell.open\0ignored"s, "app.name\0"s, "\0shell.open"s}) {
     Result<std::string> answer = send(command, "https://beian.miit.gov.cn/");
@@ -149,7 +151,7 @@ TEST_F(PageBridgeTest, RefusesAddressesTheOpenerCannotTakeAndKeepsTheUserAction)
       {"https://ok.example/" + path + "a", true},
       {"https://ok.example/" + std::string(200 * 1024, 'a'), true},
   };
-  test::FakeWindow& window = platform_.add_window("main");
+  test::FakeWindow& window = platform_.add_window(kMainWindowLabel);
   window.user_actions = 1;
   for (const Case& c : cases) {
     log_.str("");
@@ -171,14 +173,14 @@ TEST_F(PageBridgeTest, RefusesAddressesTheOpenerCannotTakeAndKeepsTheUserAction)
 }
 
 TEST_F(PageBridgeTest, OpensNothingWhenLinkOpeningIsOff) {
-  platform_.add_window("main").user_actions = 1;
+  platform_.add_window(kMainWindowLabel).user_actions = 1;
   config_.link_opening.enabled = false;
   EXPECT_FALSE(send("shell.open", "https://beian.miit.gov.cn/"));
   EXPECT_THAT(platform_.opened, IsEmpty());
 }
 
 TEST_F(PageBridgeTest, AnOpenPatternThatDidNotCompileAnswersWithItsError) {
-  platform_.add_window("main").user_actions = 1;
+  platform_.add_window(kMainWindowLabel).user_actions = 1;
   config_.link_opening.open_pattern = OpenPattern::compile("(");
   Result<std::string> answer = send("shell.open", "https://beian.miit.gov.cn/");
   ASSERT_FALSE(answer);

@@ -11,6 +11,7 @@
 #include "app/print_style.h"
 #include "app/reduced_motion.h"
 #include "core/identity.h"
+#include "core/origin.h"
 #include "fake_platform.h"
 
 namespace tavix {
@@ -57,7 +58,8 @@ TEST_F(StartupTest, GivesTheWebViewThePageServerTheShellScriptAndTheBridge) {
                                                 std::string(print_style_sheet())));
   // An empty store has not even the landing page: the server's 404.
   EXPECT_FALSE(content.scheme_handler("app://localhost"));
-  Result<std::string> name = content.message_handler({"main", "app://localhost", "app.name", ""});
+  Result<std::string> name = content.message_handler(
+      {std::string(kMainWindowLabel), std::string(kAppOrigin), "app.name", ""});
   ASSERT_TRUE(name);
   EXPECT_EQ(name.value(), "\"TAVIX智能获客系统\"");
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "app/page_memory.h"
@@ -24,10 +23,8 @@ long largest_web_process_mib() {
   long largest = 0;
   for (pid_t pid : descendants_of(getpid())) {
     if (!process_name(pid).starts_with("WebKitWebProce")) continue;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("VmRSS:")) largest = std::max(largest, std::stol(line.substr(6)) / 1024);
-    }
+    // A process that ended a moment ago has no size and counts for nothing.
+    largest = std::max(largest, resident_kib(pid).value_or(0) / 1024);
   }
   return largest;
 }

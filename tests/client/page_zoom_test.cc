@@ -7,6 +7,7 @@
 
 #include "app/page_bridge.h"
 #include "gtk/menu/menu_bar.h"
+#include "console_views.h"
 #include "drive/wait.h"
 #include "in_process_client.h"
 #include "x_desktop.h"
@@ -23,12 +24,9 @@ class PageZoomTest : public InProcessClientTest {
   void SetUp() override {
     InProcessClientTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wait([&] { return is_active_window(window_->gtk_window()); }));
+    ASSERT_TRUE(eventually([&] { return is_active_window(window_->gtk_window()); }));
   }
 
-  static bool wait(const std::function<bool()>& done) {
-    return gtk::spin_until(done, milliseconds(5000));
-  }
   WebKitWebView* view() const { return window_->web_view(); }
 
   std::string run(const std::string& script) {
@@ -61,7 +59,8 @@ class PageZoomTest : public InProcessClientTest {
   }
   // Waits until the view is at `zoom` percent and its page is laid out at that zoom.
   bool at(int zoom) {
-    return wait([&] { return percent() == zoom && std::abs(layout_width() - width_at(zoom)) <= 1; });
+    return eventually(
+        [&] { return percent() == zoom && std::abs(layout_width() - width_at(zoom)) <= 1; });
   }
   std::string described() {
     return "zoom " + std::to_string(percent()) + " %, layout width " +
@@ -108,7 +107,7 @@ TEST_F(PageZoomTest, KeysStepTheZoomFromAFieldWhereTheSameKeysAloneAreTyped) {
   }
   EXPECT_EQ(run("field.value"), "\"\"");
   for (const char* key : {"equal", "minus", "KP_Add", "KP_Subtract", "0"}) press_keys(key);
-  EXPECT_TRUE(wait([&] { return run("field.value") == "\"=-+-0\""; })) << run("field.value");
+  EXPECT_TRUE(eventually([&] { return run("field.value") == "\"=-+-0\""; })) << run("field.value");
   EXPECT_EQ(percent(), 100);
   EXPECT_EQ(run("document.activeElement.id"), "\"autoBudget\"");
 }
@@ -142,7 +141,7 @@ TEST_F(PageZoomTest, ControlWheelZoomsInsteadOfScrolling) {
   EXPECT_TRUE(at(90)) << described();
   EXPECT_EQ(run("scrollY"), "0");
   turn_wheel(x, y, 2, false);
-  EXPECT_TRUE(wait([&] { return run("scrollY") != "0"; })) << "the wheel no longer scrolls";
+  EXPECT_TRUE(eventually([&] { return run("scrollY") != "0"; })) << "the wheel no longer scrolls";
   EXPECT_EQ(percent(), 90);
 }
 
@@ -178,12 +177,13 @@ TEST_F(PageZoomTest, EveryControlStaysWithinReachAt150PercentIn1280By720) {
   };
   window_->unmaximize();
   // Back in its normal frame first, which would otherwise replace the size asked for.
-  ASSERT_TRUE(wait([&] {
-    return window_settled() && !window_->is_maximized() && page_area_is(1440, 900);
+  ASSERT_TRUE(eventually([&] {
+    return window_settled() && !window_->is_maximized() &&
+           page_area_is(kMainWindowSize.width, kMainWindowSize.height);
   })) << described();
   // The smallest the window's page area can be.
   request_user_resize(window_->gtk_window(), {1280, 720});
-  ASSERT_TRUE(wait([&] { return page_area_is(1280, 720); })) << described();
+  ASSERT_TRUE(eventually([&] { return page_area_is(1280, 720); })) << described();
   struct Shown {
     std::string page;
     std::string script;  // what brings the part to be checked on screen
@@ -192,10 +192,7 @@ TEST_F(PageZoomTest, EveryControlStaysWithinReachAt150PercentIn1280By720) {
                               {"client/login.html", "tab('reg')"},
                               {"client/login.html", "tab('reg'); stepTo(2)"},
                               {"client/login.html", "tab('reg'); stepTo(3)"}};
-  for (const char* view : {"home", "auto", "lib", "svc", "mkt", "free", "linked", "biz", "crm",
-                           "auto-cfg", "pay", "acct"}) {
-    shown.push_back({std::string("client/dashboard.html#") + view, ""});
-  }
+  for (const std::string& view : console_view_pages()) shown.push_back({view, ""});
   for (const Shown& part : shown) {
     SCOPED_TRACE(part.page + " " + part.script);
     ASSERT_TRUE(gtk::load_and_wait(view(), "about:blank", kTimeout));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/origin.h"
 #include "drive/script_calls.h"
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
@@ -88,7 +89,7 @@ class QuitPastPageDialogTest : public InProcessClientTest {
           last();
           return true;
         },
-        [&] { return !platform_->window("main") && !page_dialog(); },
+        [&] { return !platform_->window(kMainWindowLabel) && !page_dialog(); },
     };
     struct Player {
       const std::vector<std::function<bool()>>& steps;

@@ -42,14 +42,16 @@ std::vector<std::string> displays_started_by(pid_t starter) {
   return names;
 }
 
-// A client that keeps connecting to the starter's displays and leaving again at once.
+// A client that keeps connecting to the starter's displays and leaving again at once, for as
+// long as the starter lives (it ends this one when done; should it die first, so does this).
 [[noreturn]] void come_and_go(pid_t starter) {
-  for (;;) {
+  while (getppid() == starter) {
     for (const std::string& name : displays_started_by(starter)) {
       if (Display* display = XOpenDisplay(name.c_str())) XCloseDisplay(display);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  _exit(0);
 }
 
 TEST(VirtualDisplayTest, StartsFromAJobOutsideALoginWhileOtherClientsComeAndGo) {

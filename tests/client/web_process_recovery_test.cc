@@ -2,6 +2,8 @@
 // it dies again within a minute the window says so and waits for the user to try again. A page
 // whose process stops answering (here: stopped) is shown as such until it answers again. The
 // bars' buttons are named for assistive technologies and reached with Tab and Shift+Tab.
+// The window is the page harness's one for the whole program, and it counts its page's deaths
+// over a minute: run these again in a fresh program, not with --gtest_repeat.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "drive/wait.h"
 #include "gtk/web_content/unresponsive_page.h"
 #include "page_harness.h"
+#include "process_tree.h"
 #include "x_desktop.h"
 
 namespace tavix::test {
@@ -43,7 +47,6 @@ int signal_web_processes(int signal) {
   return signalled;
 }
 
-int kill_web_processes() { return signal_web_processes(SIGKILL); }
 
 // The buttons of a bar, its own internal ones (the close button, hidden) included.
 std::vector<GtkWidget*> all_buttons(GtkWidget* widget) {
@@ -106,6 +109,33 @@ class WebProcessRecoveryTest : public PageTest {
     g_list_free(children);
     return bar;
   }
+  // Ends the page's web process as a crash does; false when it cannot be told from the others.
+  // Only that process: the client's other window has one of its own, which may just have been
+  // started again, and the engine aborts when a process it is still starting ends.
+  bool kill_page_process() {
+    const pid_t page = page_process();
+    return page > 0 && kill(page, SIGKILL) == 0;
+  }
+
+  // The web process the page runs in: of this program's web processes, the one whose memory
+  // grows by the block the page writes now. 0 when not exactly one does.
+  pid_t page_process() {
+    constexpr long kBlockKib = 256 * 1024;
+    std::map<pid_t, long> before;
+    for (pid_t pid : descendants_of(getpid())) {
+      if (!process_name(pid).starts_with("WebKitWebProce")) continue;
+      before[pid] = resident_kib(pid).value_or(0);
+    }
+    eval("window.block = new Uint8Array(" + std::to_string(kBlockKib * 1024) + ").fill(1); 0");
+    pid_t grown = 0;
+    for (const auto& [pid, kib] : before) {
+      if (resident_kib(pid).value_or(0) - kib < kBlockKib * 3 / 4) continue;
+      if (grown) return 0;
+      grown = pid;
+    }
+    return grown;
+  }
+
   // The bar the window shows once it has given up.
   GtkWidget* gave_up_bar() { return bar_saying(kWebProcessGaveUpMessage); }
   GtkWidget* not_responding_bar() { return bar_saying(gtk::kPageNotRespondingMessage); }
@@ -183,12 +213,12 @@ TEST_F(WebProcessRecoveryTest, ReloadsOnceThenOffersToTryAgain) {
   EXPECT_FALSE(gtk_widget_get_visible(bar));
 
   eval("window.marked = true");
-  ASSERT_GT(kill_web_processes(), 0);
+  ASSERT_TRUE(kill_page_process());
   ASSERT_TRUE(shows_the_page_again());
   EXPECT_FALSE(gtk_widget_get_visible(bar));
 
   eval("window.marked = true");
-  ASSERT_GT(kill_web_processes(), 0);
+  ASSERT_TRUE(kill_page_process());
   ASSERT_TRUE(wait_until([&] { return gtk_widget_get_visible(bar); }, milliseconds(20000)));
   EXPECT_FALSE(webkit_web_view_is_loading(web_view())) << "no reload after the second death";
   expect_named_and_reached_with_tab(bar, {std::string(kWebProcessTryAgain)});

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/window_placement.h"
 #include "core/identity.h"
+#include "core/origin.h"
 #include "drive/wait.h"
 #include "gtk/menu/menu_bar.h"
 #include "gtk/platform/gtk_platform.h"
@@ -30,38 +31,11 @@ class ClientWindowTest : public InProcessClientTest {
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << "never maximised";
   }
 
-  bool eventually(const std::function<bool()>& done) {
-    return gtk::spin_until(done, milliseconds(5000));
-  }
-
-  GdkRectangle frame() const {
-    GdkRectangle extents{};
-    gdk_window_get_frame_extents(gdk_native(), &extents);
-    return extents;
-  }
-  GdkWindow* gdk_native() const { return gtk_widget_get_window(GTK_WIDGET(window_->gtk_window())); }
   bool is_full_screen() const {
-    return gdk_window_get_state(gdk_native()) & GDK_WINDOW_STATE_FULLSCREEN;
+    return gdk_window_get_state(native()) & GDK_WINDOW_STATE_FULLSCREEN;
   }
   Size content_size() const {
-    return {gdk_window_get_width(gdk_native()), gdk_window_get_height(gdk_native())};
-  }
-  // The page's area: the window's content less the menu bar.
-  Size view_size() const {
-    GtkWidget* view = GTK_WIDGET(window_->web_view());
-    return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
-  }
-  // Whether the frame's outer top-left corner is where a 1440×900 page centred on the screen
-  // would start.
-  bool frame_centred() const {
-    const GdkRectangle f = frame();
-    return Point{f.x, f.y} == centred_origin({{0, 0}, kTestScreen}, {1440, 900});
-  }
-  std::string describe() const {
-    GdkRectangle f = frame();
-    return "frame " + std::to_string(f.x) + "," + std::to_string(f.y) + " " +
-           std::to_string(f.width) + "x" + std::to_string(f.height) + ", page " +
-           std::to_string(view_size().width) + "x" + std::to_string(view_size().height);
+    return {gdk_window_get_width(native()), gdk_window_get_height(native())};
   }
 };
 
@@ -71,7 +45,7 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
   auto fills_screen = [&] {
     GdkRectangle f = frame();
     int x = 0, y = 0;
-    gdk_window_get_origin(gdk_native(), &x, &y);
+    gdk_window_get_origin(native(), &x, &y);
     return f.x <= 0 && f.y <= 0 && f.x + f.width >= kTestScreen.width && f.y + f.height >= kTestScreen.height && x == 0 &&
            content_size().width == kTestScreen.width && y + content_size().height == kTestScreen.height;
   };
@@ -84,15 +58,18 @@ TEST_F(ClientWindowTest, StartsMaximisedInFrontWithItsTitle) {
 
 TEST_F(ClientWindowTest, UnmaximisingReturnsTo1440By900Centred) {
   window_->unmaximize();
-  ASSERT_TRUE(eventually([&] { return !window_->is_maximized() && view_size() == Size{1440, 900}; }))
+  ASSERT_TRUE(
+      eventually([&] { return !window_->is_maximized() && view_size() == kMainWindowSize; }))
       << describe();
-  EXPECT_TRUE(eventually([&] { return frame_centred(); })) << describe();
+  Point expected = centred_origin({{0, 0}, kTestScreen}, kMainWindowSize);
+  EXPECT_TRUE(eventually([&] { return frame().x == expected.x && frame().y == expected.y; }))
+      << describe();
 }
 
 TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] {
-    return window_settled() && !window_->is_maximized() && view_size() == Size{1440, 900};
+    return window_settled() && !window_->is_maximized() && view_size() == kMainWindowSize;
   })) << describe();
   request_user_resize(window_->gtk_window(), {800, 500});
   EXPECT_TRUE(eventually([&] { return view_size() == Size{1280, 720}; })) << describe();
@@ -103,7 +80,7 @@ TEST_F(ClientWindowTest, CannotBeMadeSmallerThan1280By720) {
 TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
   window_->unmaximize();
   ASSERT_TRUE(eventually([&] {
-    return window_settled() && !window_->is_maximized() && view_size() == Size{1440, 900};
+    return window_settled() && !window_->is_maximized() && view_size() == kMainWindowSize;
   })) << describe();
   request_user_resize(window_->gtk_window(), {1600, 1000});
   ASSERT_TRUE(eventually([&] { return content_size() == Size{1600, 1000}; })) << describe();
@@ -142,6 +119,7 @@ TEST_F(ClientWindowTest, UnmaximisingReturnsToTheFrameTheUserGaveIt) {
 // back afterwards; the frame to un-maximise to stays the one the window started with, whichever
 // way it is un-maximised.
 TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
+  const Point centred = centred_origin({{0, 0}, kTestScreen}, kMainWindowSize);
   const std::function<void()> ways[] = {
       [&] { window_->unmaximize(); },
       [&] { request_user_maximize(window_->gtk_window(), false); },
@@ -155,7 +133,8 @@ TEST_F(ClientWindowTest, FullScreenAndBackKeepsTheFrameToUnmaximiseTo) {
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();
     unmaximise();
     EXPECT_TRUE(eventually([&] {
-      return !window_->is_maximized() && view_size() == Size{1440, 900} && frame_centred();
+      return !window_->is_maximized() && view_size() == kMainWindowSize &&
+             frame().x == centred.x && frame().y == centred.y;
     })) << describe();
     window_->maximize();
     ASSERT_TRUE(eventually([&] { return window_->is_maximized(); })) << describe();
@@ -184,7 +163,7 @@ TEST_F(ClientWindowTest, RunEndsWhenTheLastWindowCloses) {
   RunWatchdog watchdog(std::chrono::seconds(20));
   platform_->run();
   EXPECT_FALSE(watchdog.fired()) << "run() went on 20 s after the last window closed";
-  EXPECT_FALSE(platform_->window("main"));
+  EXPECT_FALSE(platform_->window(kMainWindowLabel));
 }
 
 TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
@@ -205,7 +184,7 @@ TEST_F(ClientWindowTest, QuitShortcutEndsTheApplication) {
   if (!quit.pressed) g_source_remove(presser);
   EXPECT_TRUE(quit.pressed) << "the window never became active";
   EXPECT_FALSE(watchdog.fired()) << "run() went on 20 s after the quit shortcut";
-  EXPECT_FALSE(platform_->window("main"));
+  EXPECT_FALSE(platform_->window(kMainWindowLabel));
 }
 
 TEST(ClientAppearanceTest, StaysLightWhenTheDesktopPrefersDark) {
@@ -303,10 +282,6 @@ class MenuActionTest : public ::testing::Test {
     return found;
   }
 
-  static bool eventually(const std::function<bool()>& done) {
-    return gtk::spin_until(done, milliseconds(5000));
-  }
-
   Config config_ = make_config();
   std::ostringstream log_;
   std::unique_ptr<gtk::Client> client_;
@@ -329,7 +304,7 @@ TEST_F(MenuActionTest, EachItemDoesItsActionInTheWindow) {
   auto state = [&] {
     return gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(window->gtk_window())));
   };
-  auto gone = [&] { return platform_->window("main") == nullptr; };
+  auto gone = [&] { return platform_->window(kMainWindowLabel) == nullptr; };
   // The fixture's fields by their ids: `from` holds a number, `to` is empty.
   struct Case {
     const char* name;

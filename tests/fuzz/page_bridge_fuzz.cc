@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/page_bridge.h"
+#include "core/origin.h"
 #include "fake_platform.h"
 #include "fuzz_check.h"
 
@@ -99,14 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const tavix::Config config = tavix::make_config();
   const std::vector<std::string> parts = split_at_nul(tavix::fuzz::text_of(data, size), 3);
   const std::string &origin = parts[0], &command = parts[1], &argument = parts[2];
+  const std::string main_window(tavix::kMainWindowLabel);
 
   tavix::test::FakePlatform platform;
-  platform.add_window("main").user_actions = 1;
+  platform.add_window(tavix::kMainWindowLabel).user_actions = 1;
   std::ostringstream log;
   const tavix::PageBridge bridge(config, platform, log);
-  const tavix::Result<std::string> answer = bridge.handle({"main", origin, command, argument});
+  const tavix::Result<std::string> answer = bridge.handle({main_window, origin, command, argument});
   // The same message again, as a looping script sends it, finds the one user action spent.
-  (void)bridge.handle({"main", origin, command, argument});
+  (void)bridge.handle({main_window, origin, command, argument});
 
   const bool own_origin = origin == tavix::kAppOrigin;
   if (!own_origin) {

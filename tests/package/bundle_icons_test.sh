@@ -6,14 +6,8 @@
 set -euo pipefail
 icons=$1
 icon_check=$2
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/check.sh"
+work=$scratch
 
 check_bundle() {
   local bundle=$1 expected_sizes=$2 dir=$work/$1

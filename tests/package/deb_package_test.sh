@@ -8,14 +8,8 @@ set -euo pipefail
 build=$1
 version=$2
 app_id=$3
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/check.sh"
+out=$scratch
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
   fail "cpack: $(cat "$out/cpack.log")"

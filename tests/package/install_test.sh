@@ -8,19 +8,14 @@ set -euo pipefail
 build=$1
 app_id=$2
 icon_check=$3
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/check.sh"
 
 # "<width>x<height>" from a PNG's header.
 png_size() {
   od -An -tu4 --endian=big -j16 -N8 "$1" | awk '{ printf "%dx%d", $1, $2 }'
 }
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+root=$scratch
 
 for prefix in /usr /usr/local; do
   dest=$root/${prefix//\//_}

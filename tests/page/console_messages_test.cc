@@ -215,9 +215,14 @@ TEST_F(ConsoleMessagesTest, ConfirmationButtonsShowTheirMessageWhateverTheContro
 TEST_F(ConsoleMessagesTest, EstimateButtonsWriteTheFixedFiguresWhateverTheInputs) {
   load("client/dashboard.html#biz");
   // Switch off every industry, pick other types and regions, other dates and limits, and
-  // tick the unticked rows.
-  while (eval<int>("document.querySelectorAll('#p-biz .fs-grp:nth-child(1) .fs-i.on').length"))
-    click("#p-biz .fs-grp:nth-child(1) .fs-i.on");
+  // tick the unticked rows. A click turns one industry off: no more clicks than industries.
+  const std::string industries = "#p-biz .fs-grp:nth-child(1) .fs-i";
+  const std::string industries_on = industries + ".on";
+  const int chips = eval<int>("document.querySelectorAll('" + industries + "').length");
+  for (int clicks = 0; clicks < chips && !texts(industries_on).empty(); ++clicks) {
+    click(industries_on);
+  }
+  ASSERT_EQ(texts(industries_on), "") << "still on after " << chips << " clicks";
   click_text("#p-biz .fs-i", "税务稽查风险");
   click_text("#p-biz .fs-i", "海淀区");
   click_text("#p-biz .fs-i", "北京 · 全域");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "console_views.h"
 
 namespace tavix::test {
 namespace {
@@ -51,6 +52,15 @@ TEST_F(ConsoleTest, EachFragmentOpensItsViewWithItsItemAndTitle) {
     EXPECT_EQ(view_scroll(), 0) << key;
     EXPECT_EQ(current_url(), kConsole + "#" + key) << key;
   }
+}
+
+// The tests that go through every view take them from kConsoleViews: it must be the side bar's.
+TEST_F(ConsoleTest, SideBarListsTheViewsTheTestsGoThrough) {
+  load("client/dashboard.html");
+  std::string views;
+  for (const char* view : kConsoleViews) views += std::string(views.empty() ? "" : " ") + view;
+  EXPECT_EQ(eval("[...document.querySelectorAll('.nav-i')].map(e => e.dataset.p).join(' ')"),
+            views);
 }
 
 TEST_F(ConsoleTest, FragmentNamingNoViewShowsNothingAndStays) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console_views.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -65,10 +66,7 @@ TEST_F(LandmarksTest, OneMainLandmarkAndNothingOutsideLandmarks) {
                                     "mobile/h5.html",     "mobile/android.html",
                                     "mobile/miniapp.html", "client/login.html",
                                     "client/login.html#register"};
-  for (const char* view : {"home", "auto", "lib", "svc", "mkt", "free", "linked", "biz", "crm",
-                           "auto-cfg", "pay", "acct"}) {
-    pages.push_back(std::string("client/dashboard.html#") + view);
-  }
+  for (const std::string& view : console_view_pages()) pages.push_back(view);
   for (const std::string& page : pages) {
     load(page);
     EXPECT_EQ(eval<int>(kMainLandmarks), 1) << page;

@@ -22,7 +22,7 @@ using gtk::milliseconds;
 
 constexpr milliseconds kLoadTimeout(20000);
 constexpr milliseconds kScriptTimeout(10000);
-constexpr Size kDefaultSize{1440, 900};
+constexpr Size kDefaultSize = kMainWindowSize;
 const std::string kChannel(kHarnessChannel);
 
 // One window for the whole test program, on the client's own web content (page server, page

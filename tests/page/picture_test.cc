@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console_views.h"
 #include "page_harness.h"
 #include "picture.h"
 #include "x_desktop.h"
@@ -40,10 +41,8 @@ std::vector<Shot> shots() {
       {"mobile_miniapp", "mobile/miniapp.html", 1440},
       {"login", "client/login.html", 1440},
   };
-  const char* views[] = {"home", "auto", "lib", "svc", "mkt", "free",
-                         "linked", "biz", "crm", "auto-cfg", "pay", "acct"};
   for (int width : {1440, 1280}) {
-    for (std::string view : views) {
+    for (std::string view : kConsoleViews) {
       std::string name = "console_" + view + "_" + std::to_string(width);
       std::replace(name.begin(), name.end(), '-', '_');
       all.push_back({name, "client/dashboard.html#" + view, width});

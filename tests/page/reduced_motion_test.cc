@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console_views.h"
 #include "page_harness.h"
 
 namespace tavix::test {
@@ -48,10 +49,7 @@ TEST_F(ReducedMotionTest, NoEndlessAnimationRunsWhileTheDesktopAsksForLessMotion
   std::vector<std::string> pages = {"", "download.html", "mobile/android.html",
                                     "mobile/h5.html", "mobile/miniapp.html",
                                     "client/login.html"};
-  for (const char* view : {"home", "auto", "lib", "svc", "mkt", "free", "linked", "biz", "crm",
-                           "auto-cfg", "pay", "acct"}) {
-    pages.push_back(std::string("client/dashboard.html#") + view);
-  }
+  for (const std::string& view : console_view_pages()) pages.push_back(view);
   for (const std::string& page : pages) {
     load(page);
     ASSERT_TRUE(page_reduces_motion(true)) << page;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window_placement.h"
+#include "console_views.h"
 #include "drive/wait.h"
 #include "screen_size.h"
 #include "in_process_client.h"
@@ -16,9 +17,6 @@ namespace tavix::test {
 namespace {
 
 using gtk::milliseconds;
-
-constexpr const char* kViews[] = {"home", "auto", "lib", "svc", "mkt", "free",
-                                  "linked", "biz", "crm", "auto-cfg", "pay", "acct"};
 
 std::string text(const GdkRectangle& r) {
   return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -40,31 +38,16 @@ class ScreenSizeTest : public InProcessClientTest {
     gdk_monitor_get_workarea(gdk_display_get_monitor(display, 0), &work_area_);
   }
 
-  static bool eventually(const std::function<bool()>& done) {
-    return gtk::spin_until(done, milliseconds(10000));
-  }
-
-  GdkWindow* native() const { return gtk_widget_get_window(GTK_WIDGET(window_->gtk_window())); }
-  // The window manager's frame: title bar and borders around the window.
-  GdkRectangle frame() const {
-    GdkRectangle extents{};
-    gdk_window_get_frame_extents(native(), &extents);
-    return extents;
-  }
   // The window's own area, menu bar and page, on the screen.
   GdkRectangle content() const {
     GdkRectangle area{0, 0, gdk_window_get_width(native()), gdk_window_get_height(native())};
     gdk_window_get_origin(native(), &area.x, &area.y);
     return area;
   }
-  Size view_size() const {
-    GtkWidget* view = GTK_WIDGET(window_->web_view());
-    return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
-  }
+  // The frame and the page's area, the window's own area and the work area it must keep to.
   std::string describe() const {
-    return "frame " + text(frame()) + ", content " + text(content()) + ", page " +
-           std::to_string(view_size().width) + "x" + std::to_string(view_size().height) +
-           ", work area " + text(work_area_);
+    return InProcessClient::describe() + ", content " + text(content()) + ", work area " +
+           text(work_area_);
   }
   // The frame, title bar included, lies in the work area once the window manager is done.
   bool framed_inside_work_area() {
@@ -156,16 +139,16 @@ TEST_F(ScreenSizeTest, UnmaximisedFitsTheWorkAreaWithItsTitleBar) {
   if (roomy) {
     // Room enough: the page's own 1440×900, centred.
     const Point centred = centred_origin(
-        {{work_area_.x, work_area_.y}, {work_area_.width, work_area_.height}}, {1440, 900});
+        {{work_area_.x, work_area_.y}, {work_area_.width, work_area_.height}}, kMainWindowSize);
     EXPECT_TRUE(eventually([&] {
-      return view_size() == Size{1440, 900} && frame().x == centred.x && frame().y == centred.y;
+      return view_size() == kMainWindowSize && frame().x == centred.x && frame().y == centred.y;
     })) << describe();
   } else {
     // The largest frame that fits: as wide or as tall as the work area, or the page's own size.
     EXPECT_TRUE(eventually([&] {
       const GdkRectangle f = frame();
-      return (f.width == work_area_.width || view_size().width == 1440) &&
-             (f.height == work_area_.height || view_size().height == 900);
+      return (f.width == work_area_.width || view_size().width == kMainWindowSize.width) &&
+             (f.height == work_area_.height || view_size().height == kMainWindowSize.height);
     })) << describe();
   }
   // Maximised again and back: the same.
@@ -191,7 +174,7 @@ TEST_F(ScreenSizeTest, FarthestControlsCanBeScrolledToAndClicked) {
   }
   ASSERT_TRUE(
       gtk::load_and_wait(view, "app://localhost/client/dashboard.html", milliseconds(30000)));
-  for (const char* key : kViews) {
+  for (const char* key : kConsoleViews) {
     run(std::string("go('") + key + "')");
     expect_farthest_controls_clickable(std::string("console view ") + key);
   }

@@ -54,8 +54,8 @@ PlatformWindow* FakePlatform::find_window(std::string_view label) {
   return nullptr;
 }
 
-FakeWindow& FakePlatform::add_window(const std::string& label) {
-  windows_.push_back(std::make_unique<FakeWindow>(*this, label));
+FakeWindow& FakePlatform::add_window(std::string_view label) {
+  windows_.push_back(std::make_unique<FakeWindow>(*this, std::string(label)));
   return *windows_.back();
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/platform.h"
@@ -46,7 +47,7 @@ class FakePlatform final : public Platform {
   void open_outside(const std::string& address) override { opened.push_back(address); }
   void run() override { log.push_back("run"); }
 
-  FakeWindow& add_window(const std::string& label);
+  FakeWindow& add_window(std::string_view label);
 
   // What each call saw, in order, e.g. "create main app://localhost", "maximize".
   std::vector<std::string> log;

@@ -3,9 +3,9 @@
 #include <dirent.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
+
+#include "app/system_file.h"
 
 namespace tavix::test {
 namespace {
@@ -16,10 +16,14 @@ struct Stat {
   pid_t parent = 0;
 };
 
+std::optional<std::string> read_entry(pid_t pid, const char* entry) {
+  return read_system_file("/proc/" + std::to_string(pid) + "/" + entry);
+}
+
 // /proc/<pid>/stat: "pid (name) state ppid …"; the name may hold spaces and parentheses.
+// False for a process that is gone, even one that ends while it is read.
 bool read_stat(pid_t pid, Stat* stat) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text = read_entry(pid, "stat").value_or("");
   const size_t open = text.find('('), close = text.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close + 4 > text.size()) {
     return false;
@@ -57,6 +61,13 @@ std::vector<pid_t> descendants_of(pid_t ancestor) {
 std::string process_name(pid_t pid) {
   Stat stat;
   return read_stat(pid, &stat) ? stat.name : "";
+}
+
+std::optional<long> resident_kib(pid_t pid) {
+  const std::string status = read_entry(pid, "status").value_or("");
+  const size_t line = status.find("\nVmRSS:");
+  if (line == std::string::npos) return std::nullopt;
+  return std::atol(status.c_str() + line + 7);
 }
 
 bool has_ended(pid_t pid) {

@@ -15,9 +15,9 @@ TEST(ConfigTest, PackageAndMainWindow) {
   ASSERT_EQ(config.windows.size(), 1u);
 
   const WindowConfig& w = config.windows[0];
-  EXPECT_EQ(w.label, "main");
+  EXPECT_EQ(w.label, kMainWindowLabel);
   EXPECT_EQ(w.title, "TAVIX 智能获客系统 v" + std::string(identity::kVersion));
-  EXPECT_EQ(w.content_size(), (Size{1440, 900}));
+  EXPECT_EQ(w.content_size(), kMainWindowSize);
   EXPECT_EQ(w.min_size(), (Size{1280, 720}));
   EXPECT_EQ(w.max_size(), std::nullopt);
   EXPECT_EQ(w.position(), std::nullopt);

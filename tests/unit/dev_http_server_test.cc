@@ -21,9 +21,12 @@ struct HttpReply {
 };
 
 // A GET on the loopback server, turning the default main context (where it answers) meanwhile.
+// A request the server leaves unanswered fails after kTimeoutSeconds, so the wait always ends.
 class HttpClient {
  public:
-  HttpClient() : session_(soup_session_new()) {}
+  static constexpr guint kTimeoutSeconds = 10;
+
+  HttpClient() : session_(soup_session_new_with_options("timeout", kTimeoutSeconds, nullptr)) {}
   ~HttpClient() {
     if (message_) g_object_unref(message_);
     g_object_unref(session_);
@@ -34,20 +37,26 @@ class HttpClient {
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
     message_ = soup_message_new("GET", url.c_str());
     GBytes* body = nullptr;
+    GError* error = nullptr;
     bool done = false;
     struct Wait {
       GBytes** body;
+      GError** error;
       bool* done;
-    } wait{&body, &done};
+    } wait{&body, &error, &done};
     soup_session_send_and_read_async(
         session_, message_, G_PRIORITY_DEFAULT, nullptr,
         [](GObject* session, GAsyncResult* result, gpointer data) {
           auto* w = static_cast<Wait*>(data);
-          *w->body = soup_session_send_and_read_finish(SOUP_SESSION(session), result, nullptr);
+          *w->body = soup_session_send_and_read_finish(SOUP_SESSION(session), result, w->error);
           *w->done = true;
         },
         &wait);
     while (!done) g_main_context_iteration(nullptr, TRUE);
+    if (error) {
+      ADD_FAILURE() << url << ": " << error->message;
+      g_error_free(error);
+    }
     HttpReply reply{soup_message_get_status(message_),
                     soup_message_get_response_headers(message_), ""};
     if (body) {

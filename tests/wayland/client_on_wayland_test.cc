@@ -16,8 +16,8 @@
 #include "child_process.h"
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
-#include "gtk/startup/client.h"
 #include "gtk/web_content/gpu_compositing.h"
+#include "in_process_client.h"
 #include "picture.h"
 #include "polling.h"
 #include "run_watchdog.h"
@@ -38,42 +38,9 @@ using ::testing::IsEmpty;
 // differ (by about 0.5). Another page differs from the landing page by dozens.
 constexpr double kSamePicture = 4;
 
-// The client's window, opened in this process as the program opens it.
-class InProcessClient {
- public:
-  InProcessClient() {
-    auto created = gtk::Client::create({.log = &log_});
-    if (!created) return;
-    client_ = std::move(created).value();
-    window_ = client_->main_window();
-  }
-
-  gtk::AppWindow* window() const { return window_; }
-  Application& application() const { return client_->application(); }
-  bool maximised() const {
-    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_->gtk_window()));
-    return native && gtk_widget_get_mapped(GTK_WIDGET(window_->gtk_window())) &&
-           (gdk_window_get_state(native) & GDK_WINDOW_STATE_MAXIMIZED);
-  }
-  // The page's area: the window's content less the menu bar.
-  Size page_area() const {
-    GtkWidget* view = GTK_WIDGET(window_->web_view());
-    return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
-  }
-
- private:
-  std::ostringstream log_;
-  std::unique_ptr<gtk::Client> client_;
-  gtk::AppWindow* window_ = nullptr;
-};
-
-bool eventually(const std::function<bool()>& done) {
-  return gtk::spin_until(done, milliseconds(10000));
-}
-
 TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
   InProcessClient client;
-  ASSERT_TRUE(client.window());
+  ASSERT_TRUE(client.start());
   ASSERT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
   EXPECT_TRUE(eventually([&] { return client.maximised(); })) << "never maximised";
   EXPECT_EQ(gtk_window_get_title(client.window()->gtk_window()),
@@ -81,8 +48,8 @@ TEST(ClientWindowOnWaylandTest, MapsMaximisedWithItsTitleAndRoomForThePage) {
   // Maximised on this screen, the page takes its whole width, and its height less the title
   // bar, the menu bar and a desktop's panel.
   const Size screen = wayland_test_screen();
-  EXPECT_TRUE(eventually([&] { return client.page_area().width == screen.width; }));
-  EXPECT_GE(client.page_area().height, std::min(720, screen.height - 120));
+  EXPECT_TRUE(eventually([&] { return client.view_size().width == screen.width; }));
+  EXPECT_GE(client.view_size().height, std::min(720, screen.height - 120));
 }
 
 // The widest span of the page's colour in any row of the compositor's output.
@@ -113,7 +80,7 @@ TEST(ClientWindowOnWaylandTest, UnmaximisedShowsThe1440By900PageWithItsColourIns
   ASSERT_TRUE(client.window());
   // The compositor un-maximises a window it has shown maximised.
   ASSERT_TRUE(eventually(
-      [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }))
+      [&] { return client.maximised() && client.view_size().width == kTestScreen.width; }))
       << "never maximised";
   // Other windows of this process (the page tests') are taken off the output meanwhile.
   std::vector<GtkWidget*> hidden;
@@ -134,8 +101,8 @@ TEST(ClientWindowOnWaylandTest, UnmaximisedShowsThe1440By900PageWithItsColourIns
   } shown_again{hidden};
   client.window()->unmaximize();
   ASSERT_TRUE(eventually(
-      [&] { return !client.maximised() && client.page_area() == Size{1440, 900}; }))
-      << client.page_area().width << "x" << client.page_area().height;
+      [&] { return !client.maximised() && client.view_size() == Size{1440, 900}; }))
+      << client.view_size().width << "x" << client.view_size().height;
   TempFolder scratch("tavix-wayland-shadow");
   const fs::path shot = scratch.path() / "output.png";
   // Looked at until the output shows the un-maximised window.
@@ -150,7 +117,7 @@ TEST(ClientWindowOnWaylandTest, UnmaximisedShowsThe1440By900PageWithItsColourIns
 
 TEST(ClientWindowOnWaylandTest, ClosingTheWindowEndsTheClient) {
   InProcessClient client;
-  ASSERT_TRUE(client.window());
+  ASSERT_TRUE(client.start());
   ASSERT_TRUE(eventually([&] { return client.maximised(); }));
   // The compositor's close request reaches GTK as the same delete event.
   g_idle_add(
@@ -202,10 +169,10 @@ TEST_F(ClientProgramOnWaylandTest, ShowsTheLandingPageAsOnX11AndWritesNothing) {
   Size page{};
   {
     InProcessClient client;
-    ASSERT_TRUE(client.window());
+    ASSERT_TRUE(client.start());
     ASSERT_TRUE(eventually(
-        [&] { return client.maximised() && client.page_area().width == kTestScreen.width; }));
-    page = client.page_area();
+        [&] { return client.maximised() && client.view_size().width == kTestScreen.width; }));
+    page = client.view_size();
   }
   // A round trip: the compositor has taken that window away before the program maps its own.
   gdk_display_sync(gdk_display_get_default());

@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "app/system_file.h"
 
 namespace tavix::gtk {
 namespace {
 
+// 0 for a process that is gone, even one that ends while it is read.
 pid_t parent_of(const std::string& pid) {
-  std::ifstream file("/proc/" + pid + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string stat = read_system_file("/proc/" + pid + "/stat").value_or("");
   // "pid (name) state ppid …": the name may hold anything, the state comes after its last ')'.
   const size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 4 > stat.size()) return 0;

@@ -2,17 +2,54 @@
 
 #include "drive/wait.h"
 #include "gtk/menu/menu_bar.h"
+#include "gtk/platform/gtk_platform.h"
 #include "x_desktop.h"
 
 namespace tavix::test {
 
-void InProcessClientTest::SetUp() {
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return gtk::spin_until(done, timeout);
+}
+
+bool InProcessClient::start() {
   auto created = gtk::Client::create({.log = &log_});
-  ASSERT_TRUE(created);
+  if (!created) return false;
   client_ = std::move(created).value();
   platform_ = &client_->platform();
   window_ = client_->main_window();
-  ASSERT_TRUE(window_);
+  return window_ != nullptr;
+}
+
+GdkWindow* InProcessClient::native() const {
+  return gtk_widget_get_window(GTK_WIDGET(window_->gtk_window()));
+}
+
+GdkRectangle InProcessClient::frame() const {
+  GdkRectangle extents{};
+  gdk_window_get_frame_extents(native(), &extents);
+  return extents;
+}
+
+Size InProcessClient::view_size() const {
+  GtkWidget* view = GTK_WIDGET(window_->web_view());
+  return {gtk_widget_get_allocated_width(view), gtk_widget_get_allocated_height(view)};
+}
+
+bool InProcessClient::maximised() const {
+  return native() && gtk_widget_get_mapped(GTK_WIDGET(window_->gtk_window())) &&
+         (gdk_window_get_state(native()) & GDK_WINDOW_STATE_MAXIMIZED);
+}
+
+std::string InProcessClient::describe() const {
+  const GdkRectangle f = frame();
+  const Size page = view_size();
+  return "frame " + std::to_string(f.x) + "," + std::to_string(f.y) + " " +
+         std::to_string(f.width) + "x" + std::to_string(f.height) + ", page " +
+         std::to_string(page.width) + "x" + std::to_string(page.height);
+}
+
+void InProcessClientTest::SetUp() {
+  ASSERT_TRUE(start());
   g_signal_connect(window_->gtk_window(), "configure-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer count) {
                      ++*static_cast<int*>(count);
