@@ -2,10 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/collector_pacing.h"
-#include "app/keyboard_access.h"
-#include "app/page_script.h"
-#include "app/reduced_motion.h"
+#include "app/shell_scripts.h"
 #include "app/window_placement.h"
 #include "core/core_dump.h"
 
@@ -22,10 +19,9 @@ Application::Application(Platform& platform, Config config, const AssetStore& as
 WebContent Application::web_content() const {
   WebContent content{
       [this](std::string_view url) { return server_.handle(url); },
-      {std::string(shell_page_script()), std::string(keyboard_access_script()),
-       std::string(collector_pacing_script())},
+      {shell_page_script(), keyboard_access_script(), collector_pacing_script()},
       [this](const PageMessage& message) { return bridge_.handle(message); },
-      {std::string(focus_ring_style_sheet()), std::string(reduced_motion_style_sheet())},
+      {focus_ring_style_sheet(), reduced_motion_style_sheet()},
   };
   content.document_start_scripts.insert(content.document_start_scripts.end(),
                                         extra_scripts_.begin(), extra_scripts_.end());

@@ -5,10 +5,7 @@
 
 #include <sstream>
 
-#include "app/collector_pacing.h"
-#include "app/keyboard_access.h"
-#include "app/page_script.h"
-#include "app/reduced_motion.h"
+#include "app/shell_scripts.h"
 #include "app/window_placement.h"
 #include "core/identity.h"
 #include "fake_platform.h"
