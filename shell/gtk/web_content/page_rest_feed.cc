@@ -48,7 +48,8 @@ void PageRestFeed::tell_page(bool rest) {
   const std::string body = rest_function_body();
   GVariantDict arguments;
   g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert(&arguments, "rest", "b", rest);
+  // The engine passes strings to the function, not booleans.
+  g_variant_dict_insert(&arguments, "state", "s", rest ? "rest" : "use");
   webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1,
                                                  g_variant_dict_end(&arguments),
                                                  kShellScriptWorld, nullptr, nullptr, nullptr,
