@@ -65,6 +65,19 @@ Status start_up_hook(Platform& platform, const std::string& title) {
   return OkStatus();
 }
 
+std::string no_display_message(std::string_view x_display, std::string_view wayland_display) {
+  constexpr std::string_view kWhatToDo = "请在图形桌面中启动，或将 DISPLAY 设为正在运行的显示。";
+  if (x_display.empty() && wayland_display.empty()) {
+    return "没有设置显示（DISPLAY 和 WAYLAND_DISPLAY 均为空），无法打开窗口。" +
+           std::string(kWhatToDo);
+  }
+  std::string tried;
+  if (!wayland_display.empty()) tried += "“" + std::string(wayland_display) + "”（WAYLAND_DISPLAY）";
+  if (!wayland_display.empty() && !x_display.empty()) tried += "和";
+  if (!x_display.empty()) tried += "“" + std::string(x_display) + "”（DISPLAY）";
+  return "无法打开显示" + tried + "，没有可用的显示来打开窗口。" + std::string(kWhatToDo);
+}
+
 void fail_start_up(const Error& error, std::ostream& err) {
   err << "启动 TAVIX 智能获客系统桌面客户端失败: " << error.diagnostic() << std::endl;
   // The failure is the surroundings' (no display, a broken setup), and the line says it all.
