@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
 #include "drive/wait.h"
 #include "gtk/window/x11_window_manager.h"
 #include "page_harness.h"
+#include "power_profiles.h"
 #include "x_desktop.h"
 
 namespace tavix::test {
@@ -69,67 +69,20 @@ TEST_F(PageRestTest, DotsStandStillWhileAnotherWindowIsActiveAndGoOnWhenThisOneI
   }
 }
 
-// A stand-in for the desktop's power-profiles service on the test program's own system bus.
-class PowerProfiles {
- public:
-  PowerProfiles() {
-    auto started = ChildProcess::start(
-        {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "power_profiles_daemon"},
-        environment_without({}));
-    if (!started) {
-      ADD_FAILURE() << started.error().message();
-      return;
-    }
-    service_ = std::move(started).value();
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-    const bool up = bus_ && gtk::spin_until([&] { return has_owner(); }, milliseconds(20000));
-    if (!up) ADD_FAILURE() << "the stand-in never came up: " << service_->standard_error();
-  }
-  ~PowerProfiles() {
-    if (bus_) g_object_unref(bus_);
-  }
-
-  void set_profile(const char* profile) {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, kName, "/net/hadess/PowerProfiles", "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", kName, "ActiveProfile", g_variant_new_string(profile)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    EXPECT_TRUE(reply) << "the stand-in took no profile";
-    if (reply) g_variant_unref(reply);
-  }
-
- private:
-  static constexpr const char* kName = "net.hadess.PowerProfiles";
-
-  bool has_owner() {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", g_variant_new("(s)", kName), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
-    gboolean owned = FALSE;
-    if (reply) {
-      g_variant_get(reply, "(b)", &owned);
-      g_variant_unref(reply);
-    }
-    return owned;
-  }
-
-  std::unique_ptr<ChildProcess> service_;
-  GDBusConnection* bus_ = nullptr;
-};
-
 TEST_F(PageRestTest, DotsStandStillWhileThePowerSaverIsOnInTheActiveWindowToo) {
-  ASSERT_NE(std::getenv("DBUS_SYSTEM_BUS_ADDRESS"), nullptr) << "the test program's own bus";
-  PowerProfiles profiles;
+  const char* bus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+  ASSERT_NE(bus, nullptr) << "the test program's own bus";
+  auto profiles = PowerProfiles::start(bus, "balanced");
+  ASSERT_TRUE(profiles) << profiles.error().message();
   load("client/dashboard.html#home");
   activate(window());
   ASSERT_TRUE(wait_for(kEndlessRunning));
 
-  profiles.set_profile("power-saver");
+  ASSERT_TRUE(profiles.value()->set_profile("power-saver"));
   EXPECT_TRUE(wait_for(kAtRest, milliseconds(10000)));
   EXPECT_TRUE(finite_animation_finishes());
 
-  profiles.set_profile("balanced");
+  ASSERT_TRUE(profiles.value()->set_profile("balanced"));
   EXPECT_TRUE(wait_for(kEndlessRunning, milliseconds(10000))) << "the dots pulse again";
 }
 
