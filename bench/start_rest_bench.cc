@@ -1,6 +1,6 @@
 // Start-up and rest of the client against a bare WebKitGTK window, under one private X server.
 //
-//   tavix_start_bench [--rounds N]
+//   tavix_start_bench [--rounds N] [--inactive | --power-saver]
 //
 // Each round starts, one process after another in an order that turns each round:
 //   client   the client as main() runs it, on the landing page;
@@ -15,7 +15,11 @@
 // percent of one core; "rss" is the peak resident size of the process itself. The summary gives
 // medians and, for load and rss, the client's ratio to the bare window; for load also to the
 // bare window showing the same page, which leaves the shell's own cost, and to that window
-// painting as the client paints, which leaves the painting mode out as well.
+// painting as the client paints, which leaves the painting mode out as well. --inactive makes
+// another window the active one once the first page has loaded, and --power-saver runs the
+// processes with a stand-in power-profiles service on a private system bus that says the
+// desktop's power saver is on: both bring the client's page to rest, so only `client` and
+// `console` run, for their rest.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -36,6 +40,11 @@
 
 #include "child_process.h"
 #include "core/config.h"
+#include "gtk/window/x11_window_manager.h"
+#include "polling.h"
+#include "power_profiles.h"
+#include "process_tree.h"
+#include "session_bus.h"
 #include "gtk/startup/run_client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
@@ -65,6 +74,7 @@ long peak_rss_kb() {
 
 struct Probe {
   gint64 started_us = 0;
+  bool activate_another_window = false;
   std::string then_load;  // a page to go on to once the first one has loaded
   gint64 loaded_us = 0;
   std::map<int, long> ticks_at_rest;
@@ -76,6 +86,12 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
   if (event != WEBKIT_LOAD_FINISHED || probe->loaded_us) return;
   probe->loaded_us = monotonic_us();
   if (!probe->then_load.empty()) webkit_web_view_load_uri(view, probe->then_load.c_str());
+  if (probe->activate_another_window) {
+    GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(other), 300, 200);
+    gtk_widget_show_all(other);
+    gtk_window_present_with_time(GTK_WINDOW(other), gtk::activation_time(other));
+  }
 }
 
 // Samples the web processes when rest begins and ends, then ends the main loop.
@@ -109,9 +125,12 @@ int report(const Probe& probe) {
     std::cerr << "the first page never finished loading\n";
     return 1;
   }
-  std::printf("RESULT %.1f %.1f %ld\n",
+  std::printf("RESULT %.1f %.1f %ld",
               static_cast<double>(probe.loaded_us - probe.started_us) / 1000,
               probe.rest_percent, peak_rss_kb());
+  // The web processes, for the driver to wait until they are gone.
+  for (const auto& [pid, ticks] : web_process_ticks()) std::printf(" %d", pid);
+  std::printf("\n");
   return 0;
 }
 
@@ -179,38 +198,72 @@ struct Run {
   double rss_kb = 0;
 };
 
-std::optional<Run> start_and_measure(const std::string& kind) {
+enum class Mode { kActive, kInactive, kPowerSaver };
+
+std::optional<Run> start_and_measure(const std::string& kind, Mode mode,
+                                     const std::vector<std::string>& environment) {
   const std::string started = std::to_string(monotonic_us());
   auto child = test::ChildProcess::start(
-      {std::filesystem::read_symlink("/proc/self/exe").string(), "--measure", kind, started},
-      test::environment_without({}));
+      {std::filesystem::read_symlink("/proc/self/exe").string(), "--measure", kind, started,
+       mode == Mode::kInactive ? "inactive" : "active"},
+      environment);
   if (!child) return std::nullopt;
   child.value()->wait();
   const std::string text = child.value()->standard_output();
-  // Let the web processes of this run go before the next one starts.
-  g_usleep(1'500'000);
 
   Run run;
-  if (std::sscanf(text.c_str(), "RESULT %lf %lf %lf", &run.load_ms, &run.rest_percent,
-                  &run.rss_kb) != 3) {
+  int read = 0;
+  if (std::sscanf(text.c_str(), "RESULT %lf %lf %lf%n", &run.load_ms, &run.rest_percent,
+                  &run.rss_kb, &read) != 3) {
     std::cerr << child.value()->standard_error();
     return std::nullopt;
+  }
+  // The web processes of this run go before the next one starts.
+  std::istringstream pids(text.substr(static_cast<size_t>(read)));
+  for (pid_t pid; pids >> pid;) {
+    if (!test::poll_until([&] { return test::has_ended(pid); }, std::chrono::seconds(10))) {
+      std::cerr << "web process " << pid << " outlived its client\n";
+    }
   }
   return run;
 }
 
-int drive(int rounds) {
+int drive(int rounds, Mode mode) {
   Result<std::unique_ptr<test::VirtualDisplay>> display = test::VirtualDisplay::start({1920, 1080});
   if (!display) {
     std::cerr << display.error().message() << "\n";
     return 1;
   }
-  const std::vector<std::string> kinds = {"client", "console", "bare", "same", "same-cpu"};
+  std::vector<std::string> environment = test::environment_without({});
+  std::unique_ptr<test::SessionBus> system_bus;
+  std::unique_ptr<test::PowerProfiles> power_saver;
+  if (mode == Mode::kPowerSaver) {
+    auto bus = test::SessionBus::start();
+    if (!bus) {
+      std::cerr << bus.error().message() << "\n";
+      return 1;
+    }
+    system_bus = std::move(bus).value();
+    const std::string entry = system_bus->environment_entry();
+    const std::string address = entry.substr(entry.find('=') + 1);
+    auto profiles = test::PowerProfiles::start(address, "power-saver");
+    if (!profiles) {
+      std::cerr << profiles.error().message() << "\n";
+      return 1;
+    }
+    power_saver = std::move(profiles).value();
+    environment = test::environment_without({"DBUS_SYSTEM_BUS_ADDRESS"});
+    environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + address);
+  }
+  const std::vector<std::string> kinds =
+      mode == Mode::kActive
+          ? std::vector<std::string>{"client", "console", "bare", "same", "same-cpu"}
+          : std::vector<std::string>{"client", "console"};
   std::map<std::string, std::vector<Run>> runs;
   for (int round = 0; round < rounds; ++round) {
     for (size_t i = 0; i < kinds.size(); ++i) {
       const std::string& kind = kinds[(i + static_cast<size_t>(round)) % kinds.size()];
-      std::optional<Run> run = start_and_measure(kind);
+      std::optional<Run> run = start_and_measure(kind, mode, environment);
       if (!run) {
         std::cerr << kind << ": no result\n";
         return 1;
@@ -231,9 +284,15 @@ int drive(int rounds) {
     }
     return Run{median(load), median(rest), median(rss)};
   };
-  const Run client = medians("client"), console = medians("console"), bare = medians("bare"),
-            same = medians("same"), same_cpu = medians("same-cpu");
+  const Run client = medians("client"), console = medians("console");
   std::printf("\nmedians of %d rounds\n", rounds);
+  if (mode != Mode::kActive) {
+    std::printf("  web process at rest (6-11 s), %s  landing %5.1f %%  workbench %5.1f %%\n",
+                mode == Mode::kInactive ? "another window active" : "power saver on",
+                client.rest_percent, console.rest_percent);
+    return 0;
+  }
+  const Run bare = medians("bare"), same = medians("same"), same_cpu = medians("same-cpu");
   std::printf("  start -> landing load finished  client %7.1f ms  bare %7.1f ms  ratio %.2f\n",
               client.load_ms, bare.load_ms, client.load_ms / bare.load_ms);
   std::printf("  the landing page's bytes, bare  %7.1f ms  client / it %.2f  it / bare %.2f\n",
@@ -250,9 +309,10 @@ int drive(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) {
+  if (argc == 5 && std::strcmp(argv[1], "--measure") == 0) {
     Probe probe;
     probe.started_us = std::atoll(argv[3]);
+    probe.activate_another_window = std::strcmp(argv[4], "inactive") == 0;
     const std::string kind = argv[2];
     if (kind == "bare" || kind.starts_with("same")) {
       return run_bare(probe, kind != "bare", kind == "same-cpu");
@@ -261,10 +321,18 @@ int main(int argc, char** argv) {
     return run_probed_client(probe);
   }
   int rounds = 5;
-  if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
-  else if (argc != 1) {
-    std::cerr << "usage: tavix_start_bench [--rounds N]\n";
-    return 2;
+  Mode mode = Mode::kActive;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--inactive") == 0) {
+      mode = Mode::kInactive;
+    } else if (std::strcmp(argv[i], "--power-saver") == 0) {
+      mode = Mode::kPowerSaver;
+    } else {
+      std::cerr << "usage: tavix_start_bench [--rounds N] [--inactive | --power-saver]\n";
+      return 2;
+    }
   }
-  return drive(rounds);
+  return drive(rounds, mode);
 }

@@ -1,8 +1,8 @@
 // How long the console takes to show another view, in the client as main() builds it (maximised
 // on a private 1920×1080 X server), beside the two-frame floor measured in the same run.
 //
-//   tavix_view_switch_bench [--passes N] [--rest] [--reduced-motion] [--style CSS]
-//                           [--views KEY,KEY...]
+//   tavix_view_switch_bench [--passes N] [--rest [--inactive | --power-saver]]
+//                           [--reduced-motion] [--style CSS] [--views KEY,KEY...]
 //
 // A switch is timed in the page, from go(view) at the start of a frame until two animation
 // frames later: the frame that paints the new view, and the next one, which can only begin once
@@ -12,7 +12,9 @@
 // the console's order, N passes (default 5); each line gives the median and the worst pass, and
 // the median CPU time the web processes used for it (on a busy machine the steadier figure).
 // --rest then opens every view once more and gives the CPU its web processes use from 6 to 11 s
-// after, in percent of one core. --style adds a style sheet to the console first, to find out
+// after, in percent of one core: with the client's window active, or with --inactive while
+// another window is, or with --power-saver while a stand-in power-profiles service on a private
+// system bus says the desktop's power saver is on (both bring the page to rest). --style adds a style sheet to the console first, to find out
 // what a page's paint time is spent on (for instance "*{box-shadow:none!important}"); --views
 // measures only the views named. --reduced-motion runs it all as on a desktop that asks for
 // less animation (GTK's gtk-enable-animations off).
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,9 @@
 #include "drive/wait.h"
 #include "gtk/platform/gtk_platform.h"
 #include "gtk/startup/client.h"
+#include "gtk/window/x11_window_manager.h"
+#include "power_profiles.h"
+#include "session_bus.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
 #include "median.h"
@@ -73,6 +79,8 @@ struct Sample {
 struct Options {
   int passes = 5;
   bool rest = false;
+  bool inactive = false;
+  bool power_saver = false;
   bool reduced_motion = false;
   std::string style;
   std::string views;  // comma-separated; empty for all
@@ -202,8 +210,25 @@ void measure_switches(Console& console, const std::vector<std::string>& keys, in
               *std::max_element(medians.begin(), medians.end()));
 }
 
-void measure_rest(Console& console, const std::vector<std::string>& keys) {
-  std::printf("web processes at rest, 6-11 s after opening a view, %% of one core\n");
+// Another window, made the active one.
+GtkWidget* activate_another_window() {
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(other), 300, 200);
+  gtk_widget_show_all(other);
+  gtk_window_present_with_time(GTK_WINDOW(other), gtk::activation_time(other));
+  if (!gtk::spin_until([&] { return gtk_window_is_active(GTK_WINDOW(other)); },
+                       milliseconds(10000))) {
+    std::cerr << "the other window never became active\n";
+  }
+  return other;
+}
+
+void measure_rest(Console& console, const std::vector<std::string>& keys, const Options& options) {
+  GtkWidget* other = options.inactive ? activate_another_window() : nullptr;
+  std::printf("web processes at rest, 6-11 s after opening a view, %% of one core (%s)\n",
+              options.inactive      ? "another window active"
+              : options.power_saver ? "power saver on"
+                                    : "the client's window active");
   std::fflush(stdout);
   for (const std::string& key : keys) {
     console.go(key);
@@ -214,6 +239,7 @@ void measure_rest(Console& console, const std::vector<std::string>& keys) {
     std::printf("  %-10s %5.1f %%\n", key.c_str(), percent);
     std::fflush(stdout);
   }
+  if (other) gtk_widget_destroy(other);
 }
 
 int run(const Options& options) {
@@ -237,7 +263,7 @@ int run(const Options& options) {
     return 1;
   }
   measure_switches(console, keys, options.passes);
-  if (options.rest) measure_rest(console, keys);
+  if (options.rest) measure_rest(console, keys, options);
   return 0;
 }
 
@@ -250,6 +276,10 @@ int main(int argc, char** argv) {
       options.passes = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--rest") == 0) {
       options.rest = true;
+    } else if (std::strcmp(argv[i], "--inactive") == 0) {
+      options.inactive = true;
+    } else if (std::strcmp(argv[i], "--power-saver") == 0) {
+      options.power_saver = true;
     } else if (std::strcmp(argv[i], "--reduced-motion") == 0) {
       options.reduced_motion = true;
     } else if (std::strcmp(argv[i], "--style") == 0 && i + 1 < argc) {
@@ -257,7 +287,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--views") == 0 && i + 1 < argc) {
       options.views = argv[++i];
     } else {
-      std::cerr << "usage: tavix_view_switch_bench [--passes N] [--rest] [--reduced-motion] "
+      std::cerr << "usage: tavix_view_switch_bench [--passes N] [--rest [--inactive | "
+                   "--power-saver]] [--reduced-motion] "
                    "[--style CSS] [--views KEY,KEY...]\n";
       return 2;
     }
@@ -266,6 +297,26 @@ int main(int argc, char** argv) {
   if (!display) {
     std::cerr << display.error().message() << "\n";
     return 1;
+  }
+  // Set before the client starts: GLib's power profile monitor reads the system bus once.
+  std::unique_ptr<test::SessionBus> system_bus;
+  std::unique_ptr<test::PowerProfiles> power_saver;
+  if (options.power_saver) {
+    auto bus = test::SessionBus::start();
+    if (!bus) {
+      std::cerr << bus.error().message() << "\n";
+      return 1;
+    }
+    system_bus = std::move(bus).value();
+    const std::string entry = system_bus->environment_entry();
+    const std::string address = entry.substr(entry.find('=') + 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+    auto profiles = test::PowerProfiles::start(address, "power-saver");
+    if (!profiles) {
+      std::cerr << profiles.error().message() << "\n";
+      return 1;
+    }
+    power_saver = std::move(profiles).value();
   }
   return run(options);
 }

@@ -2,11 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/collector_pacing.h"
-#include "app/keyboard_access.h"
-#include "app/page_script.h"
-#include "app/print_style.h"
-#include "app/reduced_motion.h"
+#include "app/shell_scripts.h"
+#include "app/window_placement.h"
 #include "core/core_dump.h"
 
 namespace tavix {
@@ -22,11 +19,9 @@ Application::Application(Platform& platform, Config config, const AssetStore& as
 WebContent Application::web_content() const {
   WebContent content{
       [this](std::string_view url) { return server_.handle(url); },
-      {std::string(shell_page_script()), std::string(keyboard_access_script()),
-       std::string(collector_pacing_script())},
+      {shell_page_script(), keyboard_access_script(), collector_pacing_script()},
       [this](const PageMessage& message) { return bridge_.handle(message); },
-      {std::string(focus_ring_style_sheet()), std::string(reduced_motion_style_sheet()),
-       std::string(print_style_sheet())},
+      {focus_ring_style_sheet(), reduced_motion_style_sheet(), print_style_sheet()},
   };
   content.document_start_scripts.insert(content.document_start_scripts.end(),
                                         extra_scripts_.begin(), extra_scripts_.end());
@@ -64,6 +59,19 @@ Status start_up_hook(Platform& platform, const std::string& title) {
     platform.activate();
   }
   return OkStatus();
+}
+
+std::string no_display_message(std::string_view x_display, std::string_view wayland_display) {
+  constexpr std::string_view kWhatToDo = "请在图形桌面中启动，或将 DISPLAY 设为正在运行的显示。";
+  if (x_display.empty() && wayland_display.empty()) {
+    return "没有设置显示（DISPLAY 和 WAYLAND_DISPLAY 均为空），无法打开窗口。" +
+           std::string(kWhatToDo);
+  }
+  std::string tried;
+  if (!wayland_display.empty()) tried += "“" + std::string(wayland_display) + "”（WAYLAND_DISPLAY）";
+  if (!wayland_display.empty() && !x_display.empty()) tried += "和";
+  if (!x_display.empty()) tried += "“" + std::string(x_display) + "”（DISPLAY）";
+  return "无法打开显示" + tried + "，没有可用的显示来打开窗口。" + std::string(kWhatToDo);
 }
 
 void fail_start_up(const Error& error, std::ostream& err) {

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/menu.h"
@@ -49,6 +50,11 @@ class Application {
 // Finds "main" (else "主窗口不存在"), sets its title (an error comes back unchanged), then
 // maximises it unless it is maximised already and focuses it unless it is minimised.
 Status start_up_hook(Platform& platform, const std::string& title);
+
+// Why no window could be opened, as a sentence the user can act on: the displays the client
+// tried (an X display from DISPLAY, a Wayland one from WAYLAND_DISPLAY; empty when not set), or
+// that none was set, and that none could be opened.
+std::string no_display_message(std::string_view x_display, std::string_view wayland_display);
 
 // Writes "启动 TAVIX 智能获客系统桌面客户端失败: " and the error's diagnostic, then aborts
 // without a core file.

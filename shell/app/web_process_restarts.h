@@ -33,9 +33,4 @@ class WebProcessRestarts {
 std::string web_process_exit_line(std::string_view reason, std::string_view page,
                                   WebProcessRestarts::Step step);
 
-// What the window shows once it has given up, and the button that tries again.
-inline constexpr std::string_view kWebProcessGaveUpMessage =
-    "页面进程在一分钟内两次意外退出，已停止自动重新载入。";
-inline constexpr std::string_view kWebProcessTryAgain = "重新载入";
-
 }  // namespace tavix

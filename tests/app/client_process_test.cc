@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "core/config.h"
@@ -12,15 +14,32 @@
 namespace tavix::test {
 namespace {
 
+// The failure line comes first, and says which displays were tried, or that none was set.
 TEST(ClientProcessTest, WithoutADisplayStartUpFailsWithTheMessageAndAborts) {
-  auto client = start_client(environment_without({"DISPLAY", "WAYLAND_DISPLAY"}));
-  ASSERT_TRUE(client) << client.error().message();
-  const int status = client.value()->wait();
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGABRT);
-  EXPECT_EQ(client.value()->standard_output(), "");
-  EXPECT_EQ(client.value()->standard_error(),
-            "启动 TAVIX 智能获客系统桌面客户端失败: Window(\"cannot open display: \")\n");
+  constexpr const char* kFailed = "启动 TAVIX 智能获客系统桌面客户端失败: Window(\"";
+  constexpr const char* kWhatToDo = "请在图形桌面中启动，或将 DISPLAY 设为正在运行的显示。\")\n";
+  struct Case {
+    std::vector<std::string> set;  // besides neither display
+    std::string says;
+  };
+  const Case table[] = {
+      {{}, "没有设置显示（DISPLAY 和 WAYLAND_DISPLAY 均为空），无法打开窗口。"},
+      {{"DISPLAY=:64999"}, "无法打开显示“:64999”（DISPLAY），没有可用的显示来打开窗口。"},
+      {{"WAYLAND_DISPLAY=tavix-none", "DISPLAY=:64999"},
+       "无法打开显示“tavix-none”（WAYLAND_DISPLAY）和“:64999”（DISPLAY），"
+       "没有可用的显示来打开窗口。"},
+  };
+  for (const Case& c : table) {
+    std::vector<std::string> environment = environment_without({"DISPLAY", "WAYLAND_DISPLAY"});
+    environment.insert(environment.end(), c.set.begin(), c.set.end());
+    auto client = start_client(environment);
+    ASSERT_TRUE(client) << client.error().message();
+    const int status = client.value()->wait();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_EQ(client.value()->standard_output(), "");
+    EXPECT_EQ(client.value()->standard_error(), kFailed + c.says + kWhatToDo);
+  }
 }
 
 // Options are answered by the program itself, in the language of the user's locale, with no
@@ -94,8 +113,8 @@ TEST(ClientProcessTest, WithADeadDisplayStartUpFailsWithoutACoreFile) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
   EXPECT_FALSE(WCOREDUMP(status));
-  EXPECT_EQ(client.value()->standard_error(),
-            "启动 TAVIX 智能获客系统桌面客户端失败: Window(\"cannot open display: :64999\")\n");
+  EXPECT_THAT(client.value()->standard_error(),
+              ::testing::StartsWith("启动 TAVIX 智能获客系统桌面客户端失败: Window(\"无法打开显示“:64999”"));
   EXPECT_THAT(folder.everything_in(), ::testing::IsEmpty());
 }
 

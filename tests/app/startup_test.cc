@@ -5,11 +5,8 @@
 
 #include <sstream>
 
-#include "app/collector_pacing.h"
-#include "app/keyboard_access.h"
-#include "app/page_script.h"
-#include "app/print_style.h"
-#include "app/reduced_motion.h"
+#include "app/shell_scripts.h"
+#include "app/window_placement.h"
 #include "core/identity.h"
 #include "core/origin.h"
 #include "fake_platform.h"

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/page_bars.h"
 #include "app/page_bridge.h"
 #include "app/web_process_restarts.h"
 #include "drive/wait.h"
@@ -138,7 +139,7 @@ class WebProcessRecoveryTest : public PageTest {
 
   // The bar the window shows once it has given up.
   GtkWidget* gave_up_bar() { return bar_saying(kWebProcessGaveUpMessage); }
-  GtkWidget* not_responding_bar() { return bar_saying(gtk::kPageNotRespondingMessage); }
+  GtkWidget* not_responding_bar() { return bar_saying(kPageNotRespondingMessage); }
 
   // Stops the page's process and presses a key in it, which the engine then waits on: true once
   // `bar` shows the page as not answering.
@@ -274,7 +275,7 @@ TEST_F(WebProcessRecoveryTest, ShowsAPageThatStopsAnsweringUntilItAnswers) {
   const bool shown = stop_page_until_shown(bar);
   if (shown) {
     expect_named_and_reached_with_tab(
-        bar, {std::string(gtk::kPageWait), std::string(gtk::kPageReload)});
+        bar, {std::string(kPageWait), std::string(kPageReload)});
   }
   signal_web_processes(SIGCONT);
   ASSERT_TRUE(shown) << "the stopped page was never shown as not answering";

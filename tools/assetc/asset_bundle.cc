@@ -80,7 +80,7 @@ const AssetStore& AssetBundle::store() {
 }
 
 Result<std::unique_ptr<AssetBundle>> AssetBundle::from_directory(
-    const std::filesystem::path& root) {
+    const std::filesystem::path& root, const ScriptConstants* constants) {
   auto bundle = std::make_unique<AssetBundle>();
   std::error_code error;
   std::filesystem::recursive_directory_iterator it(root, error), end;
@@ -95,6 +95,10 @@ Result<std::unique_ptr<AssetBundle>> AssetBundle::from_directory(
     Result<std::string> bytes = read_file(path);
     if (!bytes) return bytes.error();
     const std::string key = "/" + path.lexically_relative(root).generic_string();
+    if (constants && (key.ends_with(".js") || key.ends_with(".css"))) {
+      bytes = substitute_constants(bytes.value(), *constants);
+      if (!bytes) return Error::Invalid(path.string() + ": " + bytes.error().message());
+    }
     Status added = bundle->add_file(key, bytes.value());
     if (!added) return Error::Invalid(path.string() + ": " + added.error().message());
   }

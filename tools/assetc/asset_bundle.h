@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assetc/html_rewrite.h"
+#include "assetc/script_constants.h"
 #include "core/asset_store.h"
 #include "core/result.h"
 
@@ -24,7 +25,9 @@ struct BuiltAsset {
 class AssetBundle {
  public:
   // Every file under `root`, keyed "/" + its relative path; the error names the file at fault.
-  static Result<std::unique_ptr<AssetBundle>> from_directory(const std::filesystem::path& root);
+  // With `constants`, the scripts and style sheets get theirs written in first.
+  static Result<std::unique_ptr<AssetBundle>> from_directory(
+      const std::filesystem::path& root, const ScriptConstants* constants = nullptr);
 
   // Processes one file as the build step does: pages get their placeholders and hashes.
   Status add_file(std::string key, std::string_view bytes);

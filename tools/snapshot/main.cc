@@ -60,7 +60,10 @@ Result<int> snapshot(gtk::Client& client, const std::string& address, Size size,
     return loaded.error();
   }
   (void)gtk::finish_animations(view, milliseconds(10000));
-  gtk::spin_for(milliseconds(500));  // let the last frame reach the screen
+  // The frame after the next has begun only once the next one, with the page at rest, is painted.
+  (void)gtk::run_async_function(
+      view, "await new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)));",
+      milliseconds(10000));
 
   cairo_surface_t* surface = nullptr;
   webkit_web_view_get_snapshot(

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/page_memory.h"
+#include "app/startup.h"
 
 #include "gtk/menu/menu_bar.h"
 #include "gtk/window/dialog_escape.h"
@@ -86,8 +87,10 @@ void install_window_icon() {
 Result<std::unique_ptr<GtkPlatform>> GtkPlatform::create(Opener opener) {
   settle_toolkit_environment();
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* display = g_getenv("DISPLAY");
-    return Error::Window(std::string("cannot open display: ") + (display ? display : ""));
+    const char* x_display = g_getenv("DISPLAY");
+    const char* wayland_display = g_getenv("WAYLAND_DISPLAY");
+    return Error::Window(no_display_message(x_display ? x_display : "",
+                                            wayland_display ? wayland_display : ""));
   }
   // GTK capitalises the program name into the window class; desktop entries name it as it is.
   if (const char* name = g_get_prgname()) gdk_set_program_class(name);

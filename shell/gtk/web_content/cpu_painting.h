@@ -8,8 +8,9 @@
 
 namespace tavix::gtk {
 
-// Applies both to a web view's settings and to the pages its content manager loads. Endless
-// animations keep the display's rate where the engine cannot give animations rates of their own.
+// Applies both to a web view's settings and to the pages its content manager loads, after the
+// endless animations script (app/shell_scripts.h). Endless animations keep the display's rate
+// where the engine cannot give animations rates of their own.
 void paint_on_the_cpu(WebKitSettings* settings, WebKitUserContentManager* manager);
 
 }  // namespace tavix::gtk

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "app/page_bars.h"
+
 namespace tavix::gtk {
 namespace {
-
-constexpr const char* kCloseName = "关闭";
 
 bool named(GtkWidget* widget) {
   const char* name = atk_object_get_name(gtk_widget_get_accessible(widget));
@@ -15,7 +15,7 @@ bool named(GtkWidget* widget) {
 // The bar's own close button shows only an icon: it is named like the window's.
 void name_buttons(GtkWidget* widget, gpointer) {
   if (GTK_IS_BUTTON(widget) && !named(widget)) {
-    atk_object_set_name(gtk_widget_get_accessible(widget), kCloseName);
+    atk_object_set_name(gtk_widget_get_accessible(widget), std::string(kPageBarCloseName).c_str());
   }
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), name_buttons, nullptr);
 }

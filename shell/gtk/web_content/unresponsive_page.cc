@@ -1,5 +1,6 @@
 #include "gtk/web_content/unresponsive_page.h"
 
+#include "app/page_bars.h"
 #include "gtk/web_content/page_bar.h"
 
 namespace tavix::gtk {

@@ -6,13 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include <string_view>
-
 namespace tavix::gtk {
-
-inline constexpr std::string_view kPageNotRespondingMessage = "页面没有响应。";
-inline constexpr std::string_view kPageWait = "等待";
-inline constexpr std::string_view kPageReload = "重新载入";
 
 class UnresponsivePage {
  public:

@@ -8,8 +8,14 @@
 
 namespace tavix::gtk {
 
-// Adds `source` to every frame of every page the manager's views load, at document start.
-void add_document_start_script(WebKitUserContentManager* manager, const std::string& source);
+// The script world of the shell's own scripts that the pages need not see (see
+// endless_animations_script()): the page cannot reach their state, nor they the page's scripts.
+inline constexpr const char* kShellScriptWorld = "tavix-shell";
+
+// Adds `source` to every frame of every page the manager's views load, at document start, in
+// the page's own script world or in `world`.
+void add_document_start_script(WebKitUserContentManager* manager, const std::string& source,
+                               const char* world = nullptr);
 
 // Adds a user style sheet, outside the page's policy, to every frame the manager's views load.
 void add_user_style_sheet(WebKitUserContentManager* manager, const std::string& source);

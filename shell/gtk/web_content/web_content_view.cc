@@ -1,7 +1,8 @@
 #include "gtk/web_content/web_content_view.h"
 
 #include "app/page_bridge.h"
-#include "app/page_script.h"
+#include "app/page_protocol.h"
+#include "app/shell_scripts.h"
 #include "gtk/web_content/cpu_painting.h"
 #include "gtk/web_content/gpu_compositing.h"
 #include "gtk/web_content/motion_setting.h"
@@ -32,6 +33,8 @@ WebContentView::WebContentView(WebKitWebContext* context, const WindowConfig& co
   for (const std::string& source : content_.document_start_scripts) {
     add_document_start_script(content_manager_.get(), source);
   }
+  add_document_start_script(content_manager_.get(), endless_animations_script(),
+                            kShellScriptWorld);
   add_style_sheets_anew_on_motion_setting(content_manager_.get(), content_.style_sheets);
   register_reply_channel(content_manager_.get(), kChannel.c_str());
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
@@ -43,6 +46,7 @@ WebContentView::WebContentView(WebKitWebContext* context, const WindowConfig& co
     paint_on_the_cpu(settings, content_manager_.get());
   }
   if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
+  rest_feed_ = std::make_unique<PageRestFeed>(view_);
   connect_handlers(config);
 }
 

@@ -7,12 +7,14 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/platform.h"
 #include "gtk/gobject_ptr.h"
+#include "gtk/web_content/page_rest_feed.h"
 
 namespace tavix::gtk {
 
@@ -49,6 +51,7 @@ class WebContentView {
   WebContent content_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   WebKitWebView* view_ = nullptr;  // owned by the window's widgets
+  std::unique_ptr<PageRestFeed> rest_feed_;
 };
 
 }  // namespace tavix::gtk

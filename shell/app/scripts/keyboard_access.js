@@ -1,9 +1,4 @@
-#include "app/keyboard_access.h"
-
-namespace tavix {
-
-std::string_view keyboard_access_script() {
-  return R"JS((function () {
+(function () {
   'use strict';
   // Elements that take focus and answer Enter without help.
   var focusable = 'a[href], area[href], button, input, select, textarea, summary, iframe, ' +
@@ -121,15 +116,3 @@ std::string_view keyboard_access_script() {
     if (!event.repeat || event.key === 'Enter') element.click();
   });
 })();
-)JS";
-}
-
-std::string_view focus_ring_style_sheet() {
-  return R"CSS(:focus-visible:not(input):not(textarea):not(select) {
-  outline: 2px solid #2563EB !important;
-  outline-offset: 2px !important;
-}
-)CSS";
-}
-
-}  // namespace tavix

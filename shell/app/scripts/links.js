@@ -1,18 +1,9 @@
-#include "app/page_script.h"
-
-#include <string>
-
-#include "core/outside_schemes.h"
-
-namespace tavix {
-
-std::string_view shell_page_script() {
-  static const std::string script = R"JS((function () {
+(function () {
   'use strict';
   var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers[')JS" + std::string(kMessageChannel) + R"JS('];
+  var channel = handlers && handlers['@MESSAGE_CHANNEL@'];
   if (!channel) return;
-  var outside = new RegExp('^()JS" + outside_prefix_alternatives() + R"JS()');
+  var outside = new RegExp('^(@OUTSIDE_PREFIXES@)');
 
   function send(command, argument) {
     return channel.postMessage({ command: command, argument: argument });
@@ -38,11 +29,6 @@ std::string_view shell_page_script() {
     var link = enclosingLink(event.target);
     if (!link || !outside.test(link.href) || !opensNewWindow(link)) return;
     event.preventDefault();
-    send(')JS" + std::string(kOpenCommand) + R"JS(', link.href).catch(function () {});
+    send('@OPEN_COMMAND@', link.href).catch(function () {});
   });
 })();
-)JS";
-  return script;
-}
-
-}  // namespace tavix

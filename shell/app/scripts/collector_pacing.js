@@ -1,9 +1,4 @@
-#include "app/collector_pacing.h"
-
-namespace tavix {
-
-std::string_view collector_pacing_script() {
-  return R"JS((function () {
+(function () {
   'use strict';
   var settle = 3000;
   var weight = 32 * 1024 * 1024;
@@ -19,7 +14,3 @@ std::string_view collector_pacing_script() {
     addEventListener(type, acted, { capture: true, passive: true });
   });
 })();
-)JS";
-}
-
-}  // namespace tavix
