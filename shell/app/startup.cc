@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/shell_scripts.h"
-#include "app/window_placement.h"
 #include "core/core_dump.h"
 
 namespace tavix {

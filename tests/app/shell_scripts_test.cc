@@ -15,12 +15,13 @@ using ::testing::Not;
 TEST(ShellScriptsTest, EveryFileIsBuiltInWithItsConstantsWrittenIn) {
   for (const std::string& text :
        {shell_page_script(), keyboard_access_script(), focus_ring_style_sheet(),
-        collector_pacing_script(), reduced_motion_style_sheet(), endless_animations_script(),
+        collector_pacing_script(), reduced_motion_style_sheet(), print_style_sheet(),
+        endless_animations_script(),
         pace_endless_animations_script(), rest_function_body()}) {
     EXPECT_GT(text.size(), 40u) << text;
     EXPECT_THAT(text, Not(::testing::ContainsRegex("@[A-Z_]+@"))) << text;
   }
-  EXPECT_EQ(shell_scripts().entries().size(), 8u) << "a file no function reads";
+  EXPECT_EQ(shell_scripts().entries().size(), 9u) << "a file no function reads";
   EXPECT_THAT(shell_page_script(),
               HasSubstr("handlers['" + std::string(kMessageChannel) + "']"));
   EXPECT_THAT(shell_page_script(), HasSubstr("send('" + std::string(kOpenCommand) + "'"));

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/shell_scripts.h"
-#include "app/window_placement.h"
 #include "core/identity.h"
 #include "core/origin.h"
 #include "fake_platform.h"

@@ -82,6 +82,7 @@ class Replay {
       check(model_.decorations_stated({a, c, b, d}));
       if (model_.decorations() != before) room_changed_ = true;
     } else if (name == "configure" && (args >> a >> b >> c >> d) && c > 0 && d > 0) {
+      follow_restore({{a, b}, {c, d}});
       check(model_.configured({{a, b}, {c, d}}));
     } else if (name == "state") {
       WindowState now;
@@ -120,6 +121,19 @@ class Replay {
     check(model_.state_changed(now));
     if (expect_restore_) fault("left maximised or full screen without asking for the normal frame");
     expect_restore_ = false;
+  }
+
+  // A recorded window manager never answered the model's requests: where it put the window
+  // back somewhere else than asked, the frames after it are its choice, as a user's would be.
+  void follow_restore(Rect content) {
+    if (!restore_asked_ || model_.state().maximized || model_.state().full_screen) return;
+    const Insets d = model_.decorations();
+    const Point outer{content.origin.x - d.left, content.origin.y - d.top};
+    if (content.size != restore_asked_->size ||
+        (restore_asked_->origin && outer != *restore_asked_->origin)) {
+      shaped_by_user_ = true;
+    }
+    restore_asked_.reset();
   }
 
   void user(std::istringstream& args) {
@@ -184,6 +198,7 @@ class Replay {
     }
     if (!expect_restore_) return;
     expect_restore_ = false;
+    restore_asked_ = request;
     if (!shaped_by_user_ && request.origin &&
         *request.origin != fit_frame({centred_origin(work_area_, spec_.centred_size), request.size},
                                      {work_area_, decorations})
@@ -214,6 +229,7 @@ class Replay {
   bool room_changed_ = false;
   std::optional<WindowRequest> limits_;
   std::optional<WindowRequest> normal_;
+  std::optional<WindowRequest> restore_asked_;
   std::vector<std::string> faults_;
 };
 
