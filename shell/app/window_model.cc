@@ -57,28 +57,28 @@ std::string describe(const WindowRequests& requests) {
   return all;
 }
 
-WindowSpec window_spec(const WindowConfig& config, int chrome_height, bool places_itself) {
+WindowTraits window_traits(const WindowConfig& config, int chrome_height, bool places_itself) {
   auto with_chrome = [&](Size page) { return Size{page.width, page.height + chrome_height}; };
-  WindowSpec spec;
-  spec.size = with_chrome(config.content_size());
-  spec.position = config.position();
-  spec.centred = config.center;
-  spec.centred_size = config.content_size();
-  spec.decorated = config.decorations;
-  spec.maximizable = config.maximizable;
-  spec.places_itself = places_itself;
-  if (std::optional<Size> minimum = config.min_size()) spec.minimum = with_chrome(*minimum);
-  if (std::optional<Size> maximum = config.max_size()) spec.maximum = with_chrome(*maximum);
-  if (spec.position) spec.centred = false;
-  return spec;
+  WindowTraits traits;
+  traits.size = with_chrome(config.content_size());
+  traits.position = config.position();
+  traits.centred = config.center;
+  traits.centred_size = config.content_size();
+  traits.decorated = config.decorations;
+  traits.maximizable = config.maximizable;
+  traits.places_itself = places_itself;
+  if (std::optional<Size> minimum = config.min_size()) traits.minimum = with_chrome(*minimum);
+  if (std::optional<Size> maximum = config.max_size()) traits.maximum = with_chrome(*maximum);
+  if (traits.position) traits.centred = false;
+  return traits;
 }
 
-WindowModel::WindowModel(WindowSpec spec)
-    : spec_(spec), normal_{spec.size, spec.centred ? Place::kCentred : Place::kAnywhere, {}} {}
+WindowModel::WindowModel(WindowTraits traits)
+    : traits_(traits), normal_{traits.size, traits.centred ? Place::kCentred : Place::kAnywhere, {}} {}
 
 Insets WindowModel::decorations() const {
   if (stated_) return *stated_;
-  return spec_.decorated ? kAssumedDecorations : Insets{};
+  return traits_.decorated ? kAssumedDecorations : Insets{};
 }
 
 std::optional<ScreenRoom> WindowModel::room() const {
@@ -87,11 +87,11 @@ std::optional<ScreenRoom> WindowModel::room() const {
 }
 
 std::optional<WindowRequest> WindowModel::limits() const {
-  if (!spec_.minimum && !spec_.maximum) return std::nullopt;
+  if (!traits_.minimum && !traits_.maximum) return std::nullopt;
   WindowRequest limits = request(Kind::kSizeLimits);
-  limits.maximum = spec_.maximum;
-  if (spec_.minimum) {
-    limits.size = *spec_.minimum;
+  limits.maximum = traits_.maximum;
+  if (traits_.minimum) {
+    limits.size = *traits_.minimum;
     if (std::optional<ScreenRoom> now = room()) {
       // Window managers refuse to maximise a window whose least size is all the room there is.
       const Size most = room_for(*now);
@@ -129,16 +129,16 @@ WindowRequest WindowModel::fitted(const Normal& normal) const {
   frame.size = normal.size;
   std::optional<Point> origin;
   const std::optional<ScreenRoom> now = room();
-  if (spec_.position) {
-    origin = spec_.position;
+  if (traits_.position) {
+    origin = traits_.position;
   } else if (normal.place == Place::kAt) {
     origin = outer_origin({normal.content_origin, normal.size});
   } else if (normal.place == Place::kAnywhere && content_) {
     origin = outer_origin(*content_);
   }
   if (now) {
-    if (normal.place == Place::kCentred && !spec_.position) {
-      origin = centred_origin(now->work_area, spec_.centred_size);
+    if (normal.place == Place::kCentred && !traits_.position) {
+      origin = centred_origin(now->work_area, traits_.centred_size);
     }
     const Rect kept = fit_frame({origin.value_or(now->work_area.origin), frame.size}, *now);
     frame.size = kept.size;
@@ -146,8 +146,8 @@ WindowRequest WindowModel::fitted(const Normal& normal) const {
   }
   // A decorated window asking for the monitor's rectangle asks some window managers for full
   // screen.
-  if (spec_.decorated && monitor_ && frame.size == monitor_->size) frame.size.height -= 1;
-  if (spec_.places_itself) frame.origin = origin;
+  if (traits_.decorated && monitor_ && frame.size == monitor_->size) frame.size.height -= 1;
+  if (traits_.places_itself) frame.origin = origin;
   return frame;
 }
 
@@ -174,7 +174,7 @@ WindowRequests WindowModel::refit() {
   if (!settled_normal() || !content_ || !room()) return out;
   const Rect current{outer_origin(*content_), content_->size};
   const Size most = room_for(*room());
-  const bool fits = spec_.places_itself
+  const bool fits = traits_.places_itself
                         ? fit_frame(current, *room()) == current
                         : current.size.width <= most.width && current.size.height <= most.height;
   // A centred frame follows the work area and the decorations; any other only when it no
@@ -207,7 +207,7 @@ WindowRequests WindowModel::state_changed(WindowState now) {
   const WindowState was = std::exchange(state_, now);
   if (now == was) return {};
   // A window manager that ignores the maximising withheld from it is overruled at once.
-  if (now.maximized && !now.full_screen && !spec_.maximizable) {
+  if (now.maximized && !now.full_screen && !traits_.maximizable) {
     return {request(Kind::kUnmaximize)};
   }
   if (now.full_screen) {
@@ -258,7 +258,7 @@ void WindowModel::record(Rect content) {
   }
   if (content.size == expected.size && !moved) return;
   // The user's frame, or one the window manager insists on.
-  normal_ = {content.size, spec_.places_itself ? Place::kAt : normal_.place, content.origin};
+  normal_ = {content.size, traits_.places_itself ? Place::kAt : normal_.place, content.origin};
 }
 
 WindowRequests WindowModel::configured(Rect content) {
@@ -294,7 +294,7 @@ WindowRequests WindowModel::start() {
 }
 
 WindowRequests WindowModel::maximize() {
-  if (!spec_.maximizable || enlarging()) return {};
+  if (!traits_.maximizable || enlarging()) return {};
   maximizing_ = true;
   restoring_.reset();
   return with_limits(request(Kind::kMaximize));

@@ -55,7 +55,7 @@ std::string describe(const WindowRequests& requests);
 
 // What a window is built with: its record's sizes made the window's own, and what the desktop
 // lets it do.
-struct WindowSpec {
+struct WindowTraits {
   Size size;
   std::optional<Size> minimum;
   std::optional<Size> maximum;
@@ -71,7 +71,7 @@ struct WindowSpec {
 };
 
 // The record's sizes are the page's: the window holds `chrome_height` above the page.
-WindowSpec window_spec(const WindowConfig& config, int chrome_height, bool places_itself);
+WindowTraits window_traits(const WindowConfig& config, int chrome_height, bool places_itself);
 
 // No title bar or border of the desktops the client runs on is larger.
 inline constexpr Insets kAssumedDecorations{.left = 4, .top = 48, .right = 4, .bottom = 4};
@@ -80,7 +80,7 @@ inline constexpr int kMinimumMargin = 4;
 
 class WindowModel {
  public:
-  explicit WindowModel(WindowSpec spec);
+  explicit WindowModel(WindowTraits traits);
 
   // What the display and the window manager tell.
   // The work area of the monitor that holds the window, and that monitor's rectangle.
@@ -130,7 +130,7 @@ class WindowModel {
   WindowRequests refit();
   void record(Rect content);
 
-  const WindowSpec spec_;
+  const WindowTraits traits_;
   std::optional<Rect> work_area_;
   std::optional<Rect> monitor_;
   std::optional<Insets> stated_;

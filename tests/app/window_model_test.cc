@@ -18,15 +18,15 @@ constexpr Insets kTitleBar{0, 37, 0, 0};
 constexpr Rect kHd{{0, 0}, {1920, 1080}};
 constexpr Rect kLaptop{{0, 0}, {1366, 768}};
 
-WindowSpec spec(bool places_itself = true) {
+WindowTraits traits(bool places_itself = true) {
   Config config = make_config();
-  return window_spec(config.windows.front(), kMenuBar, places_itself);
+  return window_traits(config.windows.front(), kMenuBar, places_itself);
 }
 
 // A model told the room and, if given, the decorations, then started.
 struct Started {
   explicit Started(Rect screen, std::optional<Insets> decorations = kTitleBar,
-                   WindowSpec with = spec(), std::optional<Rect> work_area = std::nullopt)
+                   WindowTraits with = traits(), std::optional<Rect> work_area = std::nullopt)
       : model(with) {
     model.room_changed(work_area.value_or(screen), screen);
     if (decorations) model.decorations_stated(*decorations);
@@ -67,7 +67,7 @@ TEST(WindowModel, StartsWithLimitsBelowTheRoomAndCentred) {
        {{1920, 0}, {1920, 1080}}, "limits 1280x741; frame 2160,90 1440x921"},
   };
   for (const Case& c : cases) {
-    Started started(c.screen, c.decorations, spec(), c.work_area);
+    Started started(c.screen, c.decorations, traits(), c.work_area);
     EXPECT_EQ(started.first, c.expected) << c.name;
   }
 }
@@ -142,7 +142,7 @@ TEST(WindowModel, AsksAgainForAFrameTheWindowManagerEnlargesButLetsTheUserShrink
   EXPECT_EQ(describe(shrunk.model.normal_frame()), "frame 240,61 1300x800");
 
   // GTK on Wayland passes through a size of its own, below the least size: nobody's choice.
-  Started passing(kHd, kTitleBar, spec(false));
+  Started passing(kHd, kTitleBar, traits(false));
   passing.maximised({{}, {1920, 1043}});
   passing.model.state_changed({});
   EXPECT_EQ(describe(passing.model.configured({{}, {268, 200}})), "frame 1440x921");
@@ -219,7 +219,7 @@ TEST(WindowModel, NeitherMaximisesFromFullScreenNorOverAWithheldMaximise) {
   started.model.state_changed({.full_screen = true});
   EXPECT_EQ(describe(started.model.maximize()), "");
 
-  WindowSpec fixed = spec();
+  WindowTraits fixed = traits();
   fixed.maximizable = false;
   Started withheld(kHd, kTitleBar, fixed);
   EXPECT_EQ(describe(withheld.model.maximize()), "");
@@ -227,7 +227,7 @@ TEST(WindowModel, NeitherMaximisesFromFullScreenNorOverAWithheldMaximise) {
 }
 
 TEST(WindowModel, OnWaylandAsksForSizesOnlyFittedToTheMonitorWithItsTitleBar) {
-  Started started(kLaptop, std::nullopt, spec(false));
+  Started started(kLaptop, std::nullopt, traits(false));
   EXPECT_EQ(started.first, "limits 1280x712; frame 1358x716");
   started.maximised({{}, {1366, 731}});
   EXPECT_EQ(describe(started.model.decorations_stated(kTitleBar)), "limits 1280x727");

@@ -61,8 +61,8 @@ class Replay {
       : header_(header),
         monitor_{{0, 0}, header.screen},
         work_area_(monitor_),
-        spec_(window_spec(make_config().windows.front(), kMenuBar, !header.wayland)),
-        model_(spec_) {
+        traits_(window_traits(make_config().windows.front(), kMenuBar, !header.wayland)),
+        model_(traits_) {
     model_.room_changed(work_area_, monitor_);
   }
 
@@ -200,7 +200,7 @@ class Replay {
     expect_restore_ = false;
     restore_asked_ = request;
     if (!shaped_by_user_ && request.origin &&
-        *request.origin != fit_frame({centred_origin(work_area_, spec_.centred_size), request.size},
+        *request.origin != fit_frame({centred_origin(work_area_, traits_.centred_size), request.size},
                                      {work_area_, decorations})
                                .origin) {
       fault(asked + " is not centred in the work area");
@@ -217,7 +217,7 @@ class Replay {
   const Header header_;
   const Rect monitor_;
   Rect work_area_;
-  const WindowSpec spec_;
+  const WindowTraits traits_;
   WindowModel model_;
   int line_ = 0;
   bool started_ = false;

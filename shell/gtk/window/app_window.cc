@@ -90,7 +90,7 @@ void AppWindow::build(const WindowConfig& config, const Menu* menu) {
   find_bar_ = std::make_unique<FindBar>(web_view());
 
   system_ = window_system_for(window, box);
-  model_.emplace(window_spec(config, chrome_height, system_->places_itself()));
+  model_.emplace(window_traits(config, chrome_height, system_->places_itself()));
   // The window is made at its size, then the window manager is asked what it draws around it
   // before the window is shown.
   carry_out({model_->normal_frame()});
