@@ -44,7 +44,6 @@
 #include "polling.h"
 #include "power_profiles.h"
 #include "process_tree.h"
-#include "session_bus.h"
 #include "gtk/startup/run_client.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
@@ -235,25 +234,16 @@ int drive(int rounds, Mode mode) {
     return 1;
   }
   std::vector<std::string> environment = test::environment_without({});
-  std::unique_ptr<test::SessionBus> system_bus;
-  std::unique_ptr<test::PowerProfiles> power_saver;
+  test::PowerSaverBus power_saver;
   if (mode == Mode::kPowerSaver) {
-    auto bus = test::SessionBus::start();
-    if (!bus) {
-      std::cerr << bus.error().message() << "\n";
+    auto started = test::start_power_saver_bus();
+    if (!started) {
+      std::cerr << started.error().message() << "\n";
       return 1;
     }
-    system_bus = std::move(bus).value();
-    const std::string entry = system_bus->environment_entry();
-    const std::string address = entry.substr(entry.find('=') + 1);
-    auto profiles = test::PowerProfiles::start(address, "power-saver");
-    if (!profiles) {
-      std::cerr << profiles.error().message() << "\n";
-      return 1;
-    }
-    power_saver = std::move(profiles).value();
+    power_saver = std::move(started).value();
     environment = test::environment_without({"DBUS_SYSTEM_BUS_ADDRESS"});
-    environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + address);
+    environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + power_saver.address);
   }
   const std::vector<std::string> kinds =
       mode == Mode::kActive

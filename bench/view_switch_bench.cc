@@ -35,7 +35,6 @@
 #include "gtk/startup/client.h"
 #include "gtk/window/x11_window_manager.h"
 #include "power_profiles.h"
-#include "session_bus.h"
 #include "virtual_display.h"
 #include "web_process_cpu.h"
 #include "median.h"
@@ -299,24 +298,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Set before the client starts: GLib's power profile monitor reads the system bus once.
-  std::unique_ptr<test::SessionBus> system_bus;
-  std::unique_ptr<test::PowerProfiles> power_saver;
+  test::PowerSaverBus power_saver;
   if (options.power_saver) {
-    auto bus = test::SessionBus::start();
-    if (!bus) {
-      std::cerr << bus.error().message() << "\n";
+    auto started = test::start_power_saver_bus();
+    if (!started) {
+      std::cerr << started.error().message() << "\n";
       return 1;
     }
-    system_bus = std::move(bus).value();
-    const std::string entry = system_bus->environment_entry();
-    const std::string address = entry.substr(entry.find('=') + 1);
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-    auto profiles = test::PowerProfiles::start(address, "power-saver");
-    if (!profiles) {
-      std::cerr << profiles.error().message() << "\n";
-      return 1;
-    }
-    power_saver = std::move(profiles).value();
+    power_saver = std::move(started).value();
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", power_saver.address.c_str(), 1);
   }
   return run(options);
 }

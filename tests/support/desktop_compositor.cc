@@ -1,7 +1,6 @@
 #include "desktop_compositor.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "desktop_session.h"
 #include "polling.h"
 
 namespace tavix::test {
@@ -51,22 +51,13 @@ Result<std::unique_ptr<DesktopCompositor>> DesktopCompositor::start(const std::s
   std::unique_ptr<DesktopCompositor> compositor(new DesktopCompositor);
   const fs::path session = compositor->session_.path();
   if (session.empty()) return Error::Setup("cannot make a folder for the compositor");
-  const fs::path home = session / "home", runtime = session / "run";
-  fs::create_directories(home);
-  fs::create_directories(runtime);
-  chmod(runtime.c_str(), 0700);
+  const std::vector<std::string> own = desktop_session_environment(session);
+  const fs::path runtime = session / "run";
   fs::path kwin;
   if (name == "kwin" && (kwin = kwin_without_capability(session)).empty()) {
     return Error::Setup("kwin_wayland is not installed (package kwin-wayland)");
   }
   // The services the bus starts for the compositor live in its session too.
-  const std::vector<std::string> own = {"HOME=" + home.string(),
-                                        "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                        "XDG_CACHE_HOME=" + (home / ".cache").string(),
-                                        "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                        "XDG_RUNTIME_DIR=" + runtime.string(),
-                                        "TMPDIR=" + session.string(),
-                                        "NO_AT_BRIDGE=1"};
   auto bus = SessionBus::start(own);
   if (!bus) return bus.error();
   compositor->bus_ = std::move(bus).value();

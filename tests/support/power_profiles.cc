@@ -68,4 +68,17 @@ Status PowerProfiles::set_profile(const std::string& profile) {
   return OkStatus();
 }
 
+Result<PowerSaverBus> start_power_saver_bus() {
+  PowerSaverBus saver;
+  auto bus = SessionBus::start();
+  if (!bus) return bus.error();
+  saver.bus = std::move(bus).value();
+  const std::string entry = saver.bus->environment_entry();
+  saver.address = entry.substr(entry.find('=') + 1);
+  auto profiles = PowerProfiles::start(saver.address, "power-saver");
+  if (!profiles) return profiles.error();
+  saver.profiles = std::move(profiles).value();
+  return saver;
+}
+
 }  // namespace tavix::test

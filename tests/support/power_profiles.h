@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "core/result.h"
+#include "session_bus.h"
 
 namespace tavix::test {
 
@@ -32,5 +33,14 @@ class PowerProfiles {
   std::unique_ptr<ChildProcess> service_;
   GDBusConnection* bus_ = nullptr;
 };
+
+// A private system bus with the service on it in power saver, for a client started with
+// DBUS_SYSTEM_BUS_ADDRESS set to `address`.
+struct PowerSaverBus {
+  std::unique_ptr<SessionBus> bus;
+  std::unique_ptr<PowerProfiles> profiles;
+  std::string address;
+};
+Result<PowerSaverBus> start_power_saver_bus();
 
 }  // namespace tavix::test

@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <filesystem>
 
 #include "child_process.h"
+#include "desktop_session.h"
 #include "polling.h"
 
 namespace tavix::test {
@@ -67,19 +67,8 @@ Result<std::unique_ptr<WindowManager>> WindowManager::start(const std::string& n
   std::unique_ptr<WindowManager> manager(new WindowManager(name));
   const std::filesystem::path session = manager->session_.path();
   if (session.empty()) return Error::Setup("cannot make a folder for the window manager");
-  const std::filesystem::path home = session / "home", runtime = session / "run";
-  std::filesystem::create_directories(home);
-  std::filesystem::create_directories(runtime);
-  chmod(runtime.c_str(), 0700);
-  // No accessibility bus: it would be looked for on the window manager's session bus. The
-  // services the bus starts for the window manager live in its session too.
-  const std::vector<std::string> own = {"HOME=" + home.string(),
-                                        "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                        "XDG_CACHE_HOME=" + (home / ".cache").string(),
-                                        "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                                        "XDG_RUNTIME_DIR=" + runtime.string(),
-                                        "TMPDIR=" + session.string(),
-                                        "NO_AT_BRIDGE=1"};
+  // The services the bus starts for the window manager live in its session too.
+  const std::vector<std::string> own = desktop_session_environment(session);
   auto bus = SessionBus::start(own);
   if (!bus) return bus.error();
   manager->bus_ = std::move(bus).value();
