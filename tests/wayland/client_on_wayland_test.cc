@@ -77,7 +77,7 @@ int widest_page_colour_span(GdkPixbuf* picture) {
 // at the window's own area: the shadow around the window is GTK's, not a band of the page.
 TEST(ClientWindowOnWaylandTest, UnmaximisedShowsThe1440By900PageWithItsColourInsideOnly) {
   InProcessClient client;
-  ASSERT_TRUE(client.window());
+  ASSERT_TRUE(client.start());
   // The compositor un-maximises a window it has shown maximised.
   ASSERT_TRUE(eventually(
       [&] { return client.maximised() && client.view_size().width == kTestScreen.width; }))
