@@ -14,7 +14,7 @@ if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT TAVIX_SANITIZE
     # 12) they take a few bytes, a tenth of the stripped client less.
     add_link_options(-Wl,-z,pack-relative-relocs)
     # Every symbol is bound at start (Debian's -z now): calls into the shared libraries can go
-    # through the read-only GOT at once, without a PLT stub of 16 bytes for each.
+    # through the read-only GOT at once, without a 16-byte PLT entry for each.
     add_compile_options(-fno-plt)
   else()
     message(STATUS "Linking without optimisation across files: ${tavix_ipo_reason}")
