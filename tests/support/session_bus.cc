@@ -43,7 +43,9 @@ Result<std::unique_ptr<SessionBus>> SessionBus::start(const std::vector<std::str
   if (daemon.empty()) return Error::Setup("no dbus-daemon (package dbus)");
   const std::filesystem::path socket_path = bus->folder_.path() / "bus";
   std::vector<std::string_view> replaced;
-  for (const std::string& entry : session) replaced.push_back(entry.substr(0, entry.find('=')));
+  for (const std::string& entry : session) {
+    replaced.push_back(std::string_view(entry).substr(0, entry.find('=')));
+  }
   std::vector<std::string> environment = environment_without(replaced);
   environment.insert(environment.end(), session.begin(), session.end());
   auto started = ChildProcess::start({daemon.string(), "--session", "--nofork", "--nopidfile",
