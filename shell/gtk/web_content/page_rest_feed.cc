@@ -50,10 +50,12 @@ void PageRestFeed::tell_page(bool rest) {
   g_variant_dict_init(&arguments, nullptr);
   // The engine passes strings to the function, not booleans.
   g_variant_dict_insert(&arguments, "state", "s", rest ? "rest" : "use");
-  webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1,
-                                                 g_variant_dict_end(&arguments),
+  // The engine only reads the arguments: the floating reference is ours to drop.
+  GVariant* values = g_variant_ref_sink(g_variant_dict_end(&arguments));
+  webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1, values,
                                                  kShellScriptWorld, nullptr, nullptr, nullptr,
                                                  nullptr);
+  g_variant_unref(values);
 }
 
 void PageRestFeed::on_hierarchy(GtkWidget*, GtkWidget*, gpointer data) {
