@@ -11,15 +11,16 @@
 //   same-cpu `same`, painting on the CPU without compositing, as the client does where the
 //            display offers no hardware GL.
 // Every process is timed from the moment it is started: "load" is when its first page reports
-// "load finished"; "rest" is the CPU its web processes use from 6 to 11 s after the start, in
-// percent of one core; "rss" is the peak resident size of the process itself. The summary gives
-// medians and, for load and rss, the client's ratio to the bare window; for load also to the
-// bare window showing the same page, which leaves the shell's own cost, and to that window
-// painting as the client paints, which leaves the painting mode out as well. --inactive makes
-// another window the active one once the first page has loaded, and --power-saver runs the
-// processes with a stand-in power-profiles service on a private system bus that says the
-// desktop's power saver is on: both bring the client's page to rest, so only `client` and
-// `console` run, for their rest.
+// "load finished"; "rest" is the CPU its web processes use from 6 to 16 s after the start, in
+// percent of one core (ten seconds, so that every figure holds one of the engine's looks at the
+// page's memory, see gtk_platform.cc); "rss" is the peak resident size of the process itself.
+// The summary gives medians and, for load and rss, the client's ratio to the bare window; for
+// load also to the bare window showing the same page, which leaves the shell's own cost, and to
+// that window painting as the client paints, which leaves the painting mode out as well.
+// --inactive makes another window the active one once the first page has loaded, and
+// --power-saver runs the processes with a stand-in power-profiles service on a private system
+// bus that says the desktop's power saver is on: both bring the client's page to rest, so only
+// `client` and `console` run, for their rest.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ using bench::web_process_ticks;
 using bench::median;
 
 constexpr gint64 kRestFromUs = 6'000'000;
-constexpr gint64 kRestUntilUs = 11'000'000;
+constexpr gint64 kRestUntilUs = 16'000'000;
 constexpr const char* kBarePage = "<!DOCTYPE html><title>bare</title><p>bare</p>";
 
 gint64 monotonic_us() { return g_get_monotonic_time(); }
@@ -277,7 +278,7 @@ int drive(int rounds, Mode mode) {
   const Run client = medians("client"), console = medians("console");
   std::printf("\nmedians of %d rounds\n", rounds);
   if (mode != Mode::kActive) {
-    std::printf("  web process at rest (6-11 s), %s  landing %5.1f %%  workbench %5.1f %%\n",
+    std::printf("  web process at rest (6-16 s), %s  landing %5.1f %%  workbench %5.1f %%\n",
                 mode == Mode::kInactive ? "another window active" : "power saver on",
                 client.rest_percent, console.rest_percent);
     return 0;
@@ -289,8 +290,9 @@ int drive(int rounds, Mode mode) {
               same.load_ms, client.load_ms / same.load_ms, same.load_ms / bare.load_ms);
   std::printf("  the same, painted on the CPU    %7.1f ms  client / it %.2f\n", same_cpu.load_ms,
               client.load_ms / same_cpu.load_ms);
-  std::printf("  web process at rest (6-11 s)    landing %5.1f %%  workbench %5.1f %%  bare %5.1f %%\n",
-              client.rest_percent, console.rest_percent, bare.rest_percent);
+  std::printf(
+      "  web process at rest (6-16 s)    landing %5.1f %%  workbench %5.1f %%  bare %5.1f %%\n",
+      client.rest_percent, console.rest_percent, bare.rest_percent);
   std::printf("  UI-process peak RSS             client %7.0f kB  bare %7.0f kB  ratio %.2f\n",
               client.rss_kb, bare.rss_kb, client.rss_kb / bare.rss_kb);
   return 0;

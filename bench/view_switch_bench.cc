@@ -11,12 +11,13 @@
 // that covers the window costs, whatever the page draws. Every view is opened in
 // the console's order, N passes (default 5); each line gives the median and the worst pass, and
 // the median CPU time the web processes used for it (on a busy machine the steadier figure).
-// --rest then opens every view once more and gives the CPU its web processes use from 6 to 11 s
-// after, in percent of one core: with the client's window active, or with --inactive while
-// another window is, or with --power-saver while a stand-in power-profiles service on a private
-// system bus says the desktop's power saver is on (both bring the page to rest). --style adds a style sheet to the console first, to find out
-// what a page's paint time is spent on (for instance "*{box-shadow:none!important}"); --views
-// measures only the views named. --reduced-motion runs it all as on a desktop that asks for
+// --rest then opens every view once more and gives the CPU its web processes use from 6 to 16 s
+// after (one of the engine's looks at the page's memory in each), in percent of one core: with
+// the client's window active, or with --inactive while another window is, or with --power-saver
+// while a stand-in power-profiles service on a private system bus says the desktop's power saver
+// is on (both bring the page to rest). --style adds a style sheet to the console first, to find
+// out what a page's paint time is spent on (for instance "*{box-shadow:none!important}");
+// --views measures only the views named. --reduced-motion runs it all as on a desktop that asks for
 // less animation (GTK's gtk-enable-animations off).
 #include <gtk/gtk.h>
 
@@ -224,7 +225,7 @@ GtkWidget* activate_another_window() {
 
 void measure_rest(Console& console, const std::vector<std::string>& keys, const Options& options) {
   GtkWidget* other = options.inactive ? activate_another_window() : nullptr;
-  std::printf("web processes at rest, 6-11 s after opening a view, %% of one core (%s)\n",
+  std::printf("web processes at rest, 6-16 s after opening a view, %% of one core (%s)\n",
               options.inactive      ? "another window active"
               : options.power_saver ? "power saver on"
                                     : "the client's window active");
@@ -233,7 +234,7 @@ void measure_rest(Console& console, const std::vector<std::string>& keys, const 
     console.go(key);
     gtk::spin_for(milliseconds(6000));
     const double percent = bench::web_process_cpu_percent([] {
-      gtk::spin_for(milliseconds(5000));
+      gtk::spin_for(milliseconds(10000));
     });
     std::printf("  %-10s %5.1f %%\n", key.c_str(), percent);
     std::fflush(stdout);

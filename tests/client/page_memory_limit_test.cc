@@ -60,11 +60,11 @@ TEST_F(PageMemoryLimitTest, ARunawayPageIsEndedAtItsLimitAndComesBack) {
         return G_SOURCE_CONTINUE;
       },
       &watch);
-  // 32 MiB more, every page of it written, twenty times a second.
+  // 16 MiB more, every page of it written, twenty times a second.
   const Result<std::string> started = gtk::run_script(view,
                                                      "window.marked = true; window.kept = [];"
                                                      "setInterval(function () {"
-                                                     "  var block = new Float64Array(4 << 20);"
+                                                     "  var block = new Float64Array(2 << 20);"
                                                      "  block.fill(1);"
                                                      "  kept.push(block);"
                                                      "}, 50); 0",
@@ -78,8 +78,9 @@ TEST_F(PageMemoryLimitTest, ARunawayPageIsEndedAtItsLimitAndComesBack) {
 
   EXPECT_EQ(watch.reason, WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
   const long limit = page_memory_limit_mib(physical_memory_bytes());
-  // The engine looks every 3 s: what the page takes in that time comes on top of the limit.
-  EXPECT_LT(watch.peak_mib, limit + 2048) << "limit " << limit << " MiB";
+  // The engine looks every 10 s: what the page takes in that time (3.2 GiB) comes on top of the
+  // limit.
+  EXPECT_LT(watch.peak_mib, limit + 4096) << "limit " << limit << " MiB";
   EXPECT_TRUE(gtk::spin_until(
       [&] {
         Result<std::string> fresh = gtk::run_script(

@@ -41,16 +41,16 @@ void open_with_default_handler(const std::string& address) {
 // The engine ends a page's process once it holds more than the machine can spare for it (see
 // page_memory.h). Its own default never ends one, and looks every 30 s: time enough for a page
 // that keeps allocating to take many gigabytes. Each look costs the page's process a read of its
-// memory map, 10-20 ms for the console: looking every second kept the console at rest over 1 %
-// of a core by itself; every 3 s costs a third of that, and a runaway page gets no more than
-// those seconds' allocations past the limit. The thresholds at which the engine first frees what
-// it can stay its own.
+// memory map, 15-30 ms for the console, and it is most of what a resting page costs: every 3 s
+// it kept a page whose window the user had left at 0.6-1.4 % of a core; every 10 s, 0.1-0.5 %,
+// and a runaway page gets no more than those seconds' allocations past the limit. The
+// thresholds at which the engine first frees what it can stay its own.
 WebKitMemoryPressureSettings* new_memory_pressure_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings,
                                                    page_memory_limit_mib(physical_memory_bytes()));
   webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 3.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 10.0);
   return settings;
 }
 
