@@ -36,6 +36,26 @@ pid_t spawn_quietly(std::vector<std::string> argv, const std::filesystem::path& 
   _exit(127);
 }
 
+Status wait_until_listening(pid_t& server, const std::string& name,
+                            const std::filesystem::path& socket, std::chrono::seconds within) {
+  bool ended = false;
+  const bool listening = poll_until(
+      [&] {
+        ended = waitpid(server, nullptr, WNOHANG) == server;
+        return ended || std::filesystem::exists(socket);
+      },
+      within);
+  if (ended) {
+    server = -1;
+    return Error::Setup(name + " ended as it started (is its package installed?)");
+  }
+  if (!listening) {
+    return Error::Setup(name + " did not listen within " + std::to_string(within.count()) +
+                        " seconds");
+  }
+  return OkStatus();
+}
+
 Result<std::unique_ptr<ChildProcess>> ChildProcess::start(std::vector<std::string> argv,
                                                           std::vector<std::string> environment,
                                                           const std::filesystem::path& directory) {

@@ -63,4 +63,9 @@ Result<std::unique_ptr<ChildProcess>> start_client(std::vector<std::string> envi
 // the child, so that a server can write to one it was given.
 pid_t spawn_quietly(std::vector<std::string> argv, const std::filesystem::path& directory = {});
 
+// Waits `within` for the server `name`, started as `server`, to make the socket file it listens
+// on. A server that ends first is waited for, and `server` set to -1.
+Status wait_until_listening(pid_t& server, const std::string& name,
+                            const std::filesystem::path& socket, std::chrono::seconds within);
+
 }  // namespace tavix::test

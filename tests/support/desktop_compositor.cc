@@ -10,7 +10,6 @@
 
 #include "child_process.h"
 #include "desktop_session.h"
-#include "polling.h"
 
 namespace tavix::test {
 namespace {
@@ -18,8 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSocket = "tavix-test-0";
-
-bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
 // The installed kwin_wayland carries a file capability (cap_sys_resource) that some sandboxes
 // refuse to execute. A copy has none; it must keep the name, as KWin loads its own platform
@@ -69,19 +66,9 @@ Result<std::unique_ptr<DesktopCompositor>> DesktopCompositor::start(const std::s
   command.insert(command.end(), program.begin(), program.end());
   compositor->process_ = spawn_quietly(command, session);
 
-  const fs::path socket = runtime / kSocket;
-  bool exited = false;
-  const bool listening = poll_until(
-      [&] {
-        exited = has_exited(compositor->process_);
-        return exited || fs::exists(socket);
-      },
-      std::chrono::seconds(60));
-  if (exited) {
-    compositor->process_ = -1;
-    return Error::Setup(name + " ended as it started (is its package installed?)");
-  }
-  if (!listening) return Error::Setup(name + " did not listen within 60 seconds");
+  const Status listening = wait_until_listening(compositor->process_, name, runtime / kSocket,
+                                                std::chrono::seconds(60));
+  if (!listening) return listening.error();
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("WAYLAND_DISPLAY", kSocket, 1);
   unsetenv("DISPLAY");

@@ -7,16 +7,9 @@
 #include <cstdlib>
 
 #include "child_process.h"
-#include "polling.h"
 
 namespace tavix::test {
-namespace {
-
 namespace fs = std::filesystem;
-
-bool has_exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
-
-}  // namespace
 
 Result<std::unique_ptr<WestonDisplay>> WestonDisplay::start(Size screen) {
   std::unique_ptr<WestonDisplay> display(new WestonDisplay);
@@ -33,20 +26,10 @@ Result<std::unique_ptr<WestonDisplay>> WestonDisplay::start(Size screen) {
        "--log=" + (runtime / "weston.log").string()},
       runtime);
 
-  // The socket appears once the compositor listens.
-  const fs::path socket = runtime / display->socket_;
-  bool exited = false;
-  const bool listening = poll_until(
-      [&] {
-        exited = has_exited(display->compositor_);
-        return exited || fs::exists(socket);
-      },
-      std::chrono::seconds(30));
-  if (exited) {
-    display->compositor_ = -1;
-    return Error::Setup("weston ended as it started (is the weston package installed?)");
-  }
-  if (!listening) return Error::Setup("weston did not listen within 30 seconds");
+  const Status listening = wait_until_listening(display->compositor_, "weston",
+                                                runtime / display->socket_,
+                                                std::chrono::seconds(30));
+  if (!listening) return listening.error();
   setenv("WAYLAND_DISPLAY", display->socket_.c_str(), 1);
   unsetenv("DISPLAY");
   return display;
