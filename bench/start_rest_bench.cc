@@ -11,9 +11,10 @@
 //   same-cpu `same`, painting on the CPU without compositing, as the client does where the
 //            display offers no hardware GL.
 // Every process is timed from the moment it is started: "load" is when its first page reports
-// "load finished"; "rest" is the CPU its web processes use from 6 to 16 s after the start, in
-// percent of one core (ten seconds, so that every figure holds one of the engine's looks at the
-// page's memory, see gtk_platform.cc); "rss" is the peak resident size of the process itself.
+// "load finished"; "rest" is the CPU its web processes use from 16 to 26 s after the start, in
+// percent of one core: the engine goes on working for some seconds after a load, which is not
+// rest, and ten seconds hold one of its looks at the page's memory (see gtk_platform.cc);
+// "rss" is the peak resident size of the process itself.
 // The summary gives medians and, for load and rss, the client's ratio to the bare window; for
 // load also to the bare window showing the same page, which leaves the shell's own cost, and to
 // that window painting as the client paints, which leaves the painting mode out as well.
@@ -56,8 +57,8 @@ using namespace tavix;
 using bench::web_process_ticks;
 using bench::median;
 
-constexpr gint64 kRestFromUs = 6'000'000;
-constexpr gint64 kRestUntilUs = 16'000'000;
+constexpr gint64 kRestFromUs = 16'000'000;
+constexpr gint64 kRestUntilUs = 26'000'000;
 constexpr const char* kBarePage = "<!DOCTYPE html><title>bare</title><p>bare</p>";
 
 gint64 monotonic_us() { return g_get_monotonic_time(); }
@@ -278,7 +279,7 @@ int drive(int rounds, Mode mode) {
   const Run client = medians("client"), console = medians("console");
   std::printf("\nmedians of %d rounds\n", rounds);
   if (mode != Mode::kActive) {
-    std::printf("  web process at rest (6-16 s), %s  landing %5.1f %%  workbench %5.1f %%\n",
+    std::printf("  web process at rest (16-26 s), %s  landing %5.1f %%  workbench %5.1f %%\n",
                 mode == Mode::kInactive ? "another window active" : "power saver on",
                 client.rest_percent, console.rest_percent);
     return 0;
@@ -291,7 +292,7 @@ int drive(int rounds, Mode mode) {
   std::printf("  the same, painted on the CPU    %7.1f ms  client / it %.2f\n", same_cpu.load_ms,
               client.load_ms / same_cpu.load_ms);
   std::printf(
-      "  web process at rest (6-16 s)    landing %5.1f %%  workbench %5.1f %%  bare %5.1f %%\n",
+      "  web process at rest (16-26 s)    landing %5.1f %%  workbench %5.1f %%  bare %5.1f %%\n",
       client.rest_percent, console.rest_percent, bare.rest_percent);
   std::printf("  UI-process peak RSS             client %7.0f kB  bare %7.0f kB  ratio %.2f\n",
               client.rss_kb, bare.rss_kb, client.rss_kb / bare.rss_kb);
